@@ -1,0 +1,32 @@
+#pragma once
+// The input of one frame, written by the front end (keyboard, mouse, gamepad) or by a script, and read by the
+// game. Car controls are not here: a player-control component turns this into each car's own input.
+
+#include "engine/core/Math.h"
+
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace ht {
+
+struct InputState {
+    // Driving axes from keys or a gamepad: steer -1 (left) .. 1 (right), throttle and brake 0..1.
+    float steer = 0, throttle = 0, brake = 0;
+    bool handbrake = false;
+    // Tilt of the device (gamepad stick or mouse position on the desktop): -1 .. 1.
+    float tilt = 0;
+
+    // The pointer (mouse or touch) in canvas units of the UI's reference resolution; y grows downwards.
+    Vec2 pointer{0.f};
+    bool pointerDown = false;
+
+    // Named actions pressed this frame: "Pause", "Back", "Reset", "Camera", "Skip", "Submit".
+    std::set<std::string, std::less<>> pressed;
+    bool WasPressed(std::string_view action) const { return pressed.find(action) != pressed.end(); }
+
+    // Cleared by the world at the end of every frame.
+    void EndFrame() { pressed.clear(); }
+};
+
+}  // namespace ht

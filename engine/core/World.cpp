@@ -1,0 +1,526 @@
+#include "engine/core/World.h"
+
+#include "engine/platform/Log.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <map>
+#include <unordered_set>
+
+#ifndef HT_CONTENT_DIR
+#define HT_CONTENT_DIR "content"
+#endif
+
+namespace ht {
+
+World::World(WorldServices services) : services_(std::move(services)) {
+    if (!services_.prefs) {
+        // The in-memory store lives in engine/platform; a plain map suffices when nobody supplied one.
+        struct MapStore final : PreferenceStore {
+            std::map<std::string, PrefValue, std::less<>> values;
+            std::int32_t GetInt(std::string_view k, std::int32_t d) const override {
+                auto it = values.find(k);
+                if (it == values.end()) return d;
+                auto* v = std::get_if<std::int32_t>(&it->second);
+                return v ? *v : d;
+            }
+            void SetInt(std::string_view k, std::int32_t v) override { values.insert_or_assign(std::string(k), v); }
+            std::string GetString(std::string_view k, std::string_view d) const override {
+                auto it = values.find(k);
+                if (it == values.end()) return std::string(d);
+                auto* v = std::get_if<std::string>(&it->second);
+                return v ? *v : std::string(d);
+            }
+            void SetString(std::string_view k, std::string_view v) override {
+                values.insert_or_assign(std::string(k), std::string(v));
+            }
+            bool HasKey(std::string_view k) const override { return values.find(k) != values.end(); }
+            std::vector<std::pair<std::string, PrefValue>> All() const override {
+                return {values.begin(), values.end()};
+            }
+        };
+        services_.prefs = std::make_shared<MapStore>();
+    }
+    if (!services_.clock) services_.clock = std::make_shared<SystemClock>();
+    if (!services_.resources) services_.resources = std::make_shared<Resources>(HT_CONTENT_DIR "/resources");
+}
+
+World::~World() {
+    // Scene objects go first, then those that survived loads; each gets OnDisable and OnDestroy.
+    for (GameObject* root : Roots()) DestroyNow(*root);
+    objects_.clear();
+    systems_.clear();
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    obj->instanceId_ = nextInstanceId_++;
+    GameObject& ref = *obj;
+    objects_.push_back(std::move(obj));
+    if (parent) {
+        ref.transform().parent_ = parent;
+        parent->children_.push_back(&ref.transform());
+    } else {
+        roots_.push_back(&ref);
+    }
+    NoteStructureChanged();
+    return ref;
+}
+
+void World::Destroy(GameObject& obj) {
+    if (obj.destroyed_) return;
+    std::vector<GameObject*> stack{&obj};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroyed_ = true;
+        for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
+    }
+    pendingDestroy_.push_back(&obj);
+    NoteStructureChanged();
+    if (!inFrame_) Flush();
+}
+
+void World::Destroy(GameObject& obj, double delaySeconds) {
+    if (delaySeconds <= 0) {
+        Destroy(obj);
+        return;
+    }
+    GameObject* target = &obj;
+    auto id = obj.instanceId();
+    // A world-owned timer; it checks that the very same object is still there when it fires.
+    scheduler_.AddTimer(nullptr, "destroy", delaySeconds, 0, TimeKind::Game, [this, target, id] {
+        for (auto& o : objects_)
+            if (o.get() == target && o->instanceId() == id) {
+                Destroy(*target);
+                return;
+            }
+    });
+}
+
+void World::DestroyComponent(Component& c) {
+    if (c.destroyed_) return;
+    DeactivateComponent(c);
+    c.destroyed_ = true;
+    pendingComponentDestroy_.push_back(&c);
+    NoteStructureChanged();
+    if (!inFrame_) Flush();
+}
+
+void World::DontDestroyOnLoad(GameObject& obj) {
+    Transform* t = &obj.transform();
+    while (t->parent()) t = t->parent();
+    t->gameObject().persistent_ = true;
+    NoteStructureChanged();
+}
+
+bool World::IsPersistent(const GameObject& obj) const { return obj.persistent(); }
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size());
+    for (GameObject* r : roots_)
+        if (!r->persistent_) out.push_back(r);
+    for (GameObject* r : roots_)
+        if (r->persistent_) out.push_back(r);
+    return out;
+}
+
+void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+    std::vector<GameObject*> stack;
+    auto roots = Roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_) continue;
+        fn(*o);
+        auto& ch = o->transform().children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+}
+
+namespace {
+bool ParentsActive(const GameObject& o) {
+    for (const Transform* t = o.transform().parent(); t; t = t->parent())
+        if (!t->gameObject().activeSelf()) return false;
+    return true;
+}
+}  // namespace
+
+GameObject* World::Find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    GameObject* firstAny = nullptr;
+    GameObject* firstActive = nullptr;
+    ForEachObject([&](GameObject& o) {
+        if (firstActive || o.name != head) return;
+        GameObject* hit = &o;
+        if (!rest.empty()) {
+            Transform* t = o.transform().Find(rest);
+            hit = t ? &t->gameObject() : nullptr;
+        }
+        if (!hit) return;
+        if (!firstAny) firstAny = hit;
+        if (ParentsActive(*hit)) firstActive = hit;
+    });
+    return firstActive ? firstActive : firstAny;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject& o) {
+        if (!found && o.tag == tag && o.activeInHierarchy()) found = &o;
+    });
+    return found;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    ForEachObject([&](GameObject& o) {
+        if (o.tag == tag && o.activeInHierarchy()) out.push_back(&o);
+    });
+    return out;
+}
+
+Component* World::FindComponentByClass(std::string_view className) const {
+    Component* live = nullptr;
+    Component* any = nullptr;
+    ForEachObject([&](GameObject& o) {
+        if (live) return;
+        for (auto& c : o.components()) {
+            if (c->destroyed_ || c->Type().Name() != className) continue;
+            if (!any) any = c.get();
+            if (c->enabled_ && o.activeInHierarchy()) {
+                live = c.get();
+                return;
+            }
+        }
+    });
+    return live ? live : any;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+World::BuildScope::BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+    if (--world_.buildDepth_ > 0) return;
+    // Awake (and OnEnable) in the order the components were added; new ones added meanwhile join the queue.
+    for (std::size_t i = 0; i < world_.pendingAwake_.size(); ++i) {
+        Component* c = world_.pendingAwake_[i];
+        c->awakeQueued_ = false;
+        if (!c->destroyed_ && c->owner_->activeInHierarchy()) world_.ActivateComponent(*c);
+    }
+    world_.pendingAwake_.clear();
+}
+
+void World::QueueAwake(Component* c) {
+    if (buildDepth_ > 0) {
+        if (!c->awakeQueued_) {
+            c->awakeQueued_ = true;
+            pendingAwake_.push_back(c);
+        }
+        return;
+    }
+    if (c->owner_->activeInHierarchy()) ActivateComponent(*c);
+}
+
+void World::ActivateComponent(Component& c) {
+    if (c.destroyed_ || !c.owner_->activeInHierarchy()) return;
+    if (buildDepth_ > 0 && !c.awoken_) {
+        QueueAwake(&c);
+        return;
+    }
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (c.destroyed_ || !c.owner_->activeInHierarchy()) return;
+    }
+    if (c.enabled_ && !c.live_) {
+        c.live_ = true;
+        NoteStructureChanged();
+        c.OnEnable();
+    }
+}
+
+void World::DeactivateComponent(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    NoteStructureChanged();
+    scheduler_.StopAll(&c);
+    c.OnDisable();
+}
+
+const std::vector<Component*>& World::LiveComponents() {
+    if (liveVersion_ != structureVersion_) {
+        live_.clear();
+        ForEachObject([&](GameObject& o) {
+            for (auto& c : o.components_)
+                if (c->live_ && !c->destroyed_) live_.push_back(c.get());
+        });
+        liveVersion_ = structureVersion_;
+    }
+    return live_;
+}
+
+void World::RunStarts() {
+    std::vector<Component*> list = LiveComponents();
+    for (Component* c : list) {
+        if (c->started_ || !c->live_ || c->destroyed_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::SetTimeScale(float scale) { time_.timeScale = std::max(0.f, scale); }
+
+void World::Frame(float realDt) {
+    assert(!inFrame_);
+    inFrame_ = true;
+    realDt = std::max(0.f, realDt);
+    time_.frameCount++;
+    time_.unscaledDeltaTime = realDt;
+    time_.deltaTime = realDt * time_.timeScale;
+    time_.unscaledTime += realDt;
+    time_.time += time_.deltaTime;
+
+    RunStarts();
+    {
+        std::vector<Component*> list = LiveComponents();
+        for (Component* c : list)
+            if (c->live_ && !c->destroyed_ && c->started_) c->Update();
+    }
+    scheduler_.Tick();
+    tweens_.Tick();
+
+    time_.fixedAccumulator += time_.deltaTime;
+    int steps = 0;
+    const double fixed = time_.fixedDeltaTime;
+    while (time_.fixedAccumulator + 1e-9 >= fixed && steps < time_.maxFixedSteps) {
+        FixedStep();
+        time_.fixedAccumulator -= fixed;
+        ++steps;
+    }
+    // A frame too slow to catch up drops the rest instead of spiralling.
+    if (steps == time_.maxFixedSteps && time_.fixedAccumulator > fixed) time_.fixedAccumulator = 0;
+
+    {
+        std::vector<Component*> list = LiveComponents();
+        for (Component* c : list)
+            if (c->live_ && !c->destroyed_ && c->started_) c->LateUpdate();
+    }
+    audio_.Tick(realDt);
+    Flush();
+    if (!pendingScene_.empty()) {
+        if (pendingAsync_ && asyncDelayFrames_ > 0) {
+            --asyncDelayFrames_;
+        } else {
+            DoSceneLoad();
+        }
+    }
+    input_.EndFrame();
+    inFrame_ = false;
+}
+
+void World::FixedStep() {
+    float frameDt = time_.deltaTime;
+    time_.deltaTime = time_.fixedDeltaTime;
+    time_.inFixedStep = true;
+    time_.fixedStepCount++;
+    {
+        std::vector<Component*> list = LiveComponents();
+        for (Component* c : list)
+            if (c->live_ && !c->destroyed_ && c->started_) c->FixedUpdate();
+    }
+    if (physics_) physics_->Step(time_.fixedDeltaTime);
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDt;
+}
+
+void World::Flush() {
+    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+        auto comps = std::move(pendingComponentDestroy_);
+        pendingComponentDestroy_.clear();
+        for (Component* c : comps) {
+            if (c->awoken_) c->OnDestroy();
+            scheduler_.Forget(c);
+            auto& list = c->owner_->components_;
+            std::erase_if(list, [c](auto& p) { return p.get() == c; });
+        }
+        auto objs = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (GameObject* o : objs) DestroyNow(*o);
+    }
+}
+
+void World::DestroyNow(GameObject& root) {
+    // Children first (deepest last in the list is destroyed first), then the root.
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
+    }
+    for (GameObject* o : order) {
+        o->destroyed_ = true;
+        for (auto& c : o->components_) DeactivateComponent(*c);
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* o = *it;
+        for (auto& c : o->components_) {
+            if (!c->destroyed_ && c->awoken_) {
+                c->destroyed_ = true;
+                c->OnDestroy();
+            }
+            c->destroyed_ = true;
+            scheduler_.Forget(c.get());
+        }
+        tweens_.Cancel(*o);
+    }
+    if (Transform* p = root.transform().parent()) {
+        std::erase(p->children_, &root.transform());
+    } else {
+        std::erase(roots_, &root);
+    }
+    std::erase(pendingDestroy_, &root);
+    std::erase_if(pendingAwake_, [&](Component* c) { return c->owner_->destroyed_; });
+    for (auto it = order.rbegin(); it != order.rend(); ++it) (*it)->components_.clear();
+    std::unordered_set<GameObject*> gone(order.begin(), order.end());
+    std::erase_if(objects_, [&](auto& p) { return gone.count(p.get()) > 0; });
+    NoteStructureChanged();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(SceneDefinition def) {
+    std::erase_if(scenes_, [&](auto& s) { return s.name == def.name; });
+    scenes_.push_back(std::move(def));
+}
+
+SceneDefinition* World::FindScene(std::string_view key) {
+    for (auto& s : scenes_)
+        if (s.name == key) return &s;
+    int index = 0;
+    auto [p, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+    if (ec == std::errc() && p == key.data() + key.size()) {
+        for (auto& s : scenes_)
+            if (s.buildIndex == index) return &s;
+    }
+    return nullptr;
+}
+
+bool World::LoadScene(std::string_view name) {
+    SceneDefinition* def = FindScene(name);
+    if (!def) {
+        Log::Error("Scene '{}' does not exist", name);
+        return false;
+    }
+    pendingScene_ = def->name;
+    pendingAsync_.reset();
+    asyncDelayFrames_ = 0;
+    if (!inFrame_) DoSceneLoad();
+    return true;
+}
+
+bool World::LoadScene(int buildIndex) { return LoadScene(std::to_string(buildIndex)); }
+
+std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(std::string_view name) {
+    SceneDefinition* def = FindScene(name);
+    if (!def) {
+        Log::Error("Scene '{}' does not exist", name);
+        return nullptr;
+    }
+    pendingScene_ = def->name;
+    pendingAsync_ = std::make_shared<AsyncSceneLoad>();
+    pendingAsync_->progress = 0.9f;
+    asyncDelayFrames_ = 1;
+    return pendingAsync_;
+}
+
+bool World::LoadSceneNow(std::string_view nameOrIndex) {
+    SceneDefinition* def = FindScene(nameOrIndex);
+    if (!def) {
+        Log::Error("Scene '{}' does not exist", nameOrIndex);
+        return false;
+    }
+    pendingScene_ = def->name;
+    pendingAsync_.reset();
+    DoSceneLoad();
+    return true;
+}
+
+void World::DoSceneLoad() {
+    if (pendingAsync_ && !pendingAsync_->allowSceneActivation) return;
+    SceneDefinition* def = FindScene(pendingScene_);
+    pendingScene_.clear();
+    auto async = std::move(pendingAsync_);
+    pendingAsync_.reset();
+    if (!def) return;
+    for (GameObject* root : Roots())
+        if (!root->persistent_) DestroyNow(*root);
+    activeScene_ = def->name;
+    activeSceneIndex_ = def->buildIndex;
+    ++sceneLoads_;
+    renderSettings_ = RenderSettings{};
+    {
+        BuildScope scope(*this);
+        if (def->build) def->build(*this);
+    }
+    if (async) {
+        async->progress = 1;
+        async->isDone = true;
+    }
+    Log::Info("Scene '{}' loaded", activeScene_);
+    if (onSceneLoaded) onSceneLoaded(*this, activeScene_);
+}
+
+// ---------------------------------------------------------------- events
+
+void World::DispatchCollision(GameObject& a, const Collision& forA, GameObject& b, const Collision& forB,
+                              ContactPhase phase) {
+    auto send = [phase](GameObject& o, const Collision& c) {
+        if (o.destroyed_) return;
+        std::vector<Component*> comps;
+        for (auto& p : o.components_)
+            if (p->live_ && !p->destroyed_) comps.push_back(p.get());
+        for (Component* comp : comps) {
+            if (!comp->live_) continue;
+            switch (phase) {
+                case ContactPhase::Enter: comp->OnCollisionEnter(c); break;
+                case ContactPhase::Stay: comp->OnCollisionStay(c); break;
+                case ContactPhase::Exit: comp->OnCollisionExit(c); break;
+            }
+        }
+    };
+    send(a, forA);
+    send(b, forB);
+}
+
+void World::DispatchTrigger(GameObject& volume, GameObject& other, ContactPhase phase) {
+    auto send = [phase](GameObject& o, GameObject& with) {
+        if (o.destroyed_) return;
+        std::vector<Component*> comps;
+        for (auto& p : o.components_)
+            if (p->live_ && !p->destroyed_) comps.push_back(p.get());
+        for (Component* comp : comps) {
+            if (!comp->live_) continue;
+            switch (phase) {
+                case ContactPhase::Enter: comp->OnTriggerEnter(with); break;
+                case ContactPhase::Stay: comp->OnTriggerStay(with); break;
+                case ContactPhase::Exit: comp->OnTriggerExit(with); break;
+            }
+        }
+    };
+    send(volume, other);
+    send(other, volume);
+}
+
+}  // namespace ht
