@@ -1,1 +1,108 @@
-int main() { return 0; }
+// The game's entry point: opens the window and plays, or runs headless (scripted scenarios, tests, benchmarks).
+
+#include "engine/platform/DataPaths.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/SqlitePreferenceStore.h"
+#include "game/Game.h"
+#include "script/Runner.h"
+#include "script/Setup.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <optional>
+
+#if defined(HT_HAS_FRONTEND) && __has_include("frontend/Frontend.h")
+#include "frontend/Frontend.h"
+#define HT_WINDOW 1
+#endif
+
+namespace {
+
+struct Flags {
+    bool headless = false;
+    std::string script;
+    std::optional<std::string> profileDir;
+    bool memoryProfile = false;
+    double seconds = 0;
+    std::string scene = "0";
+    std::optional<std::uint32_t> seed;
+    bool fullscreen = false;
+    std::string screenshot;
+    int frames = 0;
+    std::string ads = "simulated";
+};
+
+std::shared_ptr<ht::PreferenceStore> OpenProfile(const Flags& f) {
+    if (f.memoryProfile) return std::make_shared<ht::MemoryPreferenceStore>();
+    std::optional<std::filesystem::path> flag;
+    if (f.profileDir) flag = *f.profileDir;
+    auto dir = ht::ProfileDir(flag);
+    auto opened = ht::SqlitePreferenceStore::Open(dir);
+    ht::Log::Info("Profile: {} ({})", opened.profilePath.string(), ht::ToString(opened.status));
+    return std::shared_ptr<ht::PreferenceStore>(std::move(opened.store));
+}
+
+int RunHeadless(const Flags& f, game::LaunchOptions options) {
+    auto clock = std::make_shared<ht::ManualClock>(ht::SystemClock().NowUnix(), ht::SystemClock().LocalOffsetMinutes());
+    options.clock = clock;
+    if (!f.script.empty()) {
+        // Scripted runs see the same device wherever they run.
+        options.device = ht::Device{};
+        options.device.opener = [](const std::string& url) {
+            ht::Log::Info("(headless) would open {}", url);
+            return true;
+        };
+    }
+    game::Game game(std::move(options));
+    ht::script::Runner runner(game, *clock, std::cout, std::cerr);
+    ht::script::RegisterGameCommands(runner);
+    if (!f.script.empty()) return runner.RunFile(f.script);
+    if (!game.Start(f.scene)) return 2;
+    runner.StepFrames(static_cast<int>(f.seconds / ht::script::Runner::kFrame));
+    std::cout << runner.DumpJson() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Hightrack: stunt tracks in the sky, races and demolition derbies"};
+    Flags f;
+    app.add_flag("--headless", f.headless, "Run without a window (scripts, tests, benchmarks)");
+    app.add_option("--script", f.script, "Run a scenario script headless and exit with its result")->check(CLI::ExistingFile);
+    app.add_option("--profile", f.profileDir, "Folder of the player's profile (default: $XDG_DATA_HOME/hightrack)");
+    app.add_flag("--memory-profile", f.memoryProfile, "Keep the profile in memory only (nothing is saved)");
+    app.add_option("--seconds", f.seconds, "Headless without a script: seconds of game to run, then print the state");
+    app.add_option("--scene", f.scene, "Scene to start (name or build index)");
+    app.add_option("--seed", f.seed, "Seed of every random draw");
+    app.add_flag("--fullscreen", f.fullscreen, "Start in fullscreen");
+    app.add_option("--screenshot", f.screenshot, "Render --frames frames, save the last one as a PNG and exit");
+    app.add_option("--frames", f.frames, "Frames to render before the screenshot");
+    app.add_option("--ads", f.ads, "Adverts: simulated (default), instant (reward videos pay at once), off")
+        ->check(CLI::IsMember({"simulated", "instant", "off"}));
+    CLI11_PARSE(app, argc, argv);
+    if (!f.script.empty()) f.headless = true;
+
+    game::LaunchOptions options;
+    options.prefs = OpenProfile(f);
+    options.device = ht::Device::FromSystem();
+    options.adsMode = f.ads;
+    options.headless = f.headless;
+    options.seed = f.seed.value_or(f.headless ? 1u : static_cast<std::uint32_t>(ht::SystemClock().NowUnix()));
+
+#ifdef HT_WINDOW
+    if (!f.headless) {
+        ht::frontend::FrontendOptions fo;
+        fo.fullscreen = f.fullscreen;
+        fo.screenshotPath = f.screenshot;
+        fo.screenshotFrames = f.frames;
+        game::Game game(std::move(options));
+        if (!game.Start(f.scene)) return 2;
+        return ht::frontend::Run(game.world(), fo);
+    }
+#else
+    if (!f.headless) ht::Log::Warn("This build has no window; running headless");
+#endif
+    return RunHeadless(f, std::move(options));
+}

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include "engine/platform/Log.h"
+#include "engine/platform/MemoryPreferenceStore.h"
 
 #include <algorithm>
 #include <cassert>
@@ -15,33 +16,7 @@
 namespace ht {
 
 World::World(WorldServices services) : services_(std::move(services)) {
-    if (!services_.prefs) {
-        // The in-memory store lives in engine/platform; a plain map suffices when nobody supplied one.
-        struct MapStore final : PreferenceStore {
-            std::map<std::string, PrefValue, std::less<>> values;
-            std::int32_t GetInt(std::string_view k, std::int32_t d) const override {
-                auto it = values.find(k);
-                if (it == values.end()) return d;
-                auto* v = std::get_if<std::int32_t>(&it->second);
-                return v ? *v : d;
-            }
-            void SetInt(std::string_view k, std::int32_t v) override { values.insert_or_assign(std::string(k), v); }
-            std::string GetString(std::string_view k, std::string_view d) const override {
-                auto it = values.find(k);
-                if (it == values.end()) return std::string(d);
-                auto* v = std::get_if<std::string>(&it->second);
-                return v ? *v : std::string(d);
-            }
-            void SetString(std::string_view k, std::string_view v) override {
-                values.insert_or_assign(std::string(k), std::string(v));
-            }
-            bool HasKey(std::string_view k) const override { return values.find(k) != values.end(); }
-            std::vector<std::pair<std::string, PrefValue>> All() const override {
-                return {values.begin(), values.end()};
-            }
-        };
-        services_.prefs = std::make_shared<MapStore>();
-    }
+    if (!services_.prefs) services_.prefs = std::make_shared<MemoryPreferenceStore>();
     if (!services_.clock) services_.clock = std::make_shared<SystemClock>();
     if (!services_.resources) services_.resources = std::make_shared<Resources>(HT_CONTENT_DIR "/resources");
 }
@@ -50,6 +25,7 @@ World::~World() {
     // Scene objects go first, then those that survived loads; each gets OnDisable and OnDestroy.
     for (GameObject* root : Roots()) DestroyNow(*root);
     objects_.clear();
+    pumps_.clear();
     systems_.clear();
 }
 
@@ -284,6 +260,14 @@ void World::Frame(float realDt) {
     assert(!inFrame_);
     inFrame_ = true;
     realDt = std::max(0.f, realDt);
+    for (std::size_t i = 0; i < pumps_.size(); ++i) pumps_[i](realDt);
+    if (suspended) {
+        Flush();
+        if (!pendingScene_.empty() && !pendingAsync_) DoSceneLoad();
+        input_.EndFrame();
+        inFrame_ = false;
+        return;
+    }
     time_.frameCount++;
     time_.unscaledDeltaTime = realDt;
     time_.deltaTime = realDt * time_.timeScale;

@@ -147,6 +147,12 @@ public:
 
     // ---- the frame
     void Frame(float realDeltaSeconds);
+    // While suspended (a full-screen advert covers the game, as a phone stops an app behind it) a frame runs
+    // only the pumps: no game time, no callbacks, no physics.
+    bool suspended = false;
+    // Called at the very start of every frame, suspended or not, with the frame's real length: device services
+    // deliver what their own threads received here, on the main loop.
+    void AddFramePump(std::function<void(float)> pump) { pumps_.push_back(std::move(pump)); }
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     void SetTimeScale(float scale);
@@ -230,6 +236,7 @@ private:
     RenderSettings renderSettings_;
     PhysicsHook* physics_ = nullptr;
     std::vector<std::unique_ptr<System>> systems_;
+    std::vector<std::function<void(float)>> pumps_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // owns every object; the hierarchy is in roots_ and the transforms
     std::vector<GameObject*> roots_;  // scene roots then persistent roots are both here, in creation/sibling order

@@ -1,0 +1,53 @@
+#pragma once
+// One running game: the world with its services, the scenes registered, and the way frames are driven. The
+// desktop app, the scripted runner and the tests all start the game through this.
+
+#include "engine/core/World.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace game {
+
+struct LaunchOptions {
+    std::shared_ptr<ht::PreferenceStore> prefs;  // default: in memory
+    std::shared_ptr<ht::Clock> clock;            // default: the system clock
+    ht::Device device;
+    std::uint32_t seed = 1;
+    std::filesystem::path contentDir;  // default: the content folder of the source tree
+    std::string adsMode = "simulated";  // "simulated", "instant" or "off"
+    bool headless = false;
+    // Extra set-up of every new world (the front end's hooks, a test's fakes), run before the first scene.
+    std::function<void(ht::World&)> configure;
+};
+
+class Game {
+public:
+    explicit Game(LaunchOptions options);
+    ~Game();
+
+    ht::World& world() { return *world_; }
+    const LaunchOptions& options() const { return options_; }
+    LaunchOptions& options() { return options_; }
+
+    // Starts the game at a scene (by name or build index) the way the player's device would.
+    bool Start(const std::string& scene = "0");
+    // Quits and launches again with the same profile and clock: a fresh world, nothing in memory kept.
+    void Restart();
+
+private:
+    void MakeWorld();
+    LaunchOptions options_;
+    std::unique_ptr<ht::World> world_;
+};
+
+// Registers every scene of the game with its build index and name.
+void RegisterScenes(ht::World& world);
+
+// The content folder found next to the binary's source tree or installed beside it.
+std::filesystem::path DefaultContentDir();
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/Scenes.h"
+
+#include "game/Game.h"
+#include "game/core/GameManager.h"
+#include "game/core/SoundManager.h"
+
+namespace game {
+
+void AddGameWideObjects(ht::World& w) {
+    w.CreateObject("GameManager").AddComponent<GameManager>();
+    w.CreateObject("AudioControl").AddComponent<AudioControl>();
+}
+
+void RegisterScenes(ht::World& world) {
+    world.RegisterScene({0, kSplashScene, BuildSplashScene});
+    world.RegisterScene({1, kMenuScene, BuildMainMenuScene});
+}
+
+}  // namespace game

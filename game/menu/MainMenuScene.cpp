@@ -1,0 +1,87 @@
+#include "game/Scenes.h"
+#include "game/core/GameManager.h"
+#include "game/core/Keys.h"
+#include "game/core/UiKit.h"
+#include "game/menu/LevelListMenu.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+void LevelListMenu::Describe(ht::TypeBuilder<LevelListMenu>& t) {
+    t.Field("levelButtons", &LevelListMenu::levelButtons)
+        .Op("PlayLevel", &LevelListMenu::PlayLevel)
+        .Op("NextCar", &LevelListMenu::NextCar)
+        .Op("PreviousCar", &LevelListMenu::PreviousCar);
+}
+
+void LevelListMenu::Start() {
+    if (GameManager::instance) GameManager::instance->stateScene = StateScene::Menu;
+    Refresh();
+}
+
+void LevelListMenu::Refresh() {
+    auto& p = world().prefs();
+    int unlocked = std::max(1, p.GetInt(Keys::HighLevelStunt, 1));
+    for (int i = 0; i < static_cast<int>(levelButtons.size()); ++i) {
+        bool open = i + 1 <= unlocked;
+        levelButtons[static_cast<std::size_t>(i)]->interactable = open;
+        if (auto* img = levelButtons[static_cast<std::size_t>(i)]->gameObject().GetComponent<ht::Image>())
+            img->color = open ? ui::palette::Button : ht::Color(0.3f, 0.32f, 0.38f, 1);
+    }
+    if (carText) carText->text = fmt::format("CAR {}", p.GetInt(Keys::SelectedVehicle, 0) + 1);
+    if (coinsText) coinsText->text = std::to_string(p.GetInt(Keys::TotalPoint, 0));
+}
+
+void LevelListMenu::StepCar(int dir) {
+    auto& p = world().prefs();
+    int car = std::clamp(p.GetInt(Keys::SelectedVehicle, 0), 0, 17);
+    for (int k = 0; k < 18; ++k) {
+        car = (car + dir + 18) % 18;
+        if (car == 0 || p.GetInt(Keys::Car(car), 0) == 1) break;
+    }
+    p.SetInt(Keys::SelectedVehicle, car);
+    Refresh();
+}
+
+void LevelListMenu::NextCar() { StepCar(1); }
+void LevelListMenu::PreviousCar() { StepCar(-1); }
+
+void LevelListMenu::PlayLevel(int level) {
+    auto& p = world().prefs();
+    if (level < 1 || level > kStuntLevels || level > std::max(1, p.GetInt(Keys::HighLevelStunt, 1))) return;
+    p.SetInt(Keys::CurrentLevel, level);
+    if (GameManager::instance) GameManager::instance->currentMode = Mode::Stunts;
+    if (loadingPanel) loadingPanel->SetActive(true);
+    After(1.0, [this] { world().LoadScene(kStuntScene); });
+}
+
+void BuildMainMenuScene(ht::World& w) {
+    AddGameWideObjects(w);
+    auto& canvas = ui::Canvas(w, "Canvas");
+    ui::Image(w, "Background", canvas, ui::Anchor::Fill(), {0, 0}, {0, 0}, {0.06f, 0.1f, 0.2f, 1});
+    auto& title = ui::Label(w, "Title", canvas, ui::Anchor::At(0.5f, 1), {0, -70}, {900, 90}, "STUNT LEVELS", 56, ui::palette::Gold);
+    title.bold = true;
+    auto& menu = w.CreateObject("LevelList").AddComponent<LevelListMenu>();
+    menu.coinsText = &ui::Label(w, "TotalCoins", canvas, ui::Anchor::At(1, 1), {-110, -50}, {200, 50}, "0", 34, ui::palette::Gold);
+    auto& grid = ui::Rect(w, "LevelGrid", canvas, ui::Anchor::Center(), {0, 20}, {900, 330});
+    for (int i = 0; i < LevelListMenu::kStuntLevels; ++i) {
+        int col = i % 5, row = i / 5;
+        auto& b = ui::Button(w, fmt::format("Level {}", i + 1), grid, ui::Anchor::At(0.5f, 0.5f),
+                             {(col - 2) * 170.f, (1 - row) * 110.f}, {140, 90}, std::to_string(i + 1), ui::palette::Button, 40);
+        int level = i + 1;
+        b.AddListener([&menu, level] { menu.PlayLevel(level); });
+        b.boundOperation = fmt::format("LevelListMenu.PlayLevel {}", level);
+        menu.levelButtons.push_back(&b);
+    }
+    auto& prev = ui::Button(w, "PreviousCar", canvas, ui::Anchor::At(0.5f, 0), {-200, 90}, {90, 70}, "<");
+    prev.Bind(menu, "PreviousCar");
+    auto& next = ui::Button(w, "NextCar", canvas, ui::Anchor::At(0.5f, 0), {200, 90}, {90, 70}, ">");
+    next.Bind(menu, "NextCar");
+    menu.carText = &ui::Label(w, "CarName", canvas, ui::Anchor::At(0.5f, 0), {0, 90}, {260, 70}, "CAR 1", 36);
+    auto& loading = ui::Popup(w, "loadingPanel", canvas, {500, 160}, "LOADING...");
+    loading.SetActive(false);
+    menu.loadingPanel = &loading;
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/services/ads/DeviceServices.h"
+
+namespace game {
+
+void InstallDeviceServices(ht::World&, const std::string&) {}
+
+}  // namespace game
