@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "game/services/ads/DeviceServices.h"
@@ -33,6 +34,7 @@ void Game::MakeWorld() {
     services.device = options_.device;
     world_ = std::make_unique<ht::World>(std::move(services));
     world_->random().Seed(options_.seed);
+    ht::physics::Install(*world_);
     RegisterScenes(*world_);
     InstallDeviceServices(*world_, options_.adsMode);
     if (options_.configure) options_.configure(*world_);

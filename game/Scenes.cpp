@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundManager.h"
+#include "game/modes/stunt/StuntScene.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void AddGameWideObjects(ht::World& w) {
 void RegisterScenes(ht::World& world) {
     world.RegisterScene({0, kSplashScene, BuildSplashScene});
     world.RegisterScene({1, kMenuScene, BuildMainMenuScene});
+    world.RegisterScene({2, kStuntScene, BuildStuntScene});
 }
 
 }  // namespace game

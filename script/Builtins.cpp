@@ -212,14 +212,14 @@ void Runner::RegisterBuiltins() {
         else if (a[0].text == "stay") phase = ContactPhase::Stay;
         else if (a[0].text == "exit") phase = ContactPhase::Exit;
         else return Usage("trigger enter|stay|exit OBJECT VOLUME");
-        GameObject* obj = r.FindObject(a[1].text);
+        // Either side may be named by tag: the first active object with it, in hierarchy order.
+        auto find = [&r](const Word& w) {
+            if (!w.quoted && w.text.starts_with("tag:")) return r.world().FindWithTag(w.text.substr(4));
+            return r.FindObject(w.text);
+        };
+        GameObject* obj = find(a[1]);
         if (!obj) return Result::Error("no object '" + a[1].text + "'");
-        GameObject* vol = nullptr;
-        if (a[2].text.starts_with("tag:")) {
-            vol = r.world().FindWithTag(a[2].text.substr(4));
-        } else {
-            vol = r.FindObject(a[2].text);
-        }
+        GameObject* vol = find(a[2]);
         if (!vol) return Result::Error("no volume '" + a[2].text + "'");
         r.world().DispatchTrigger(*vol, *obj, phase);
         return Result::Ok();

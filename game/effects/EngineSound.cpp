@@ -1,0 +1,31 @@
+#include "game/effects/EngineSound.h"
+
+#include "engine/core/World.h"
+#include "engine/vehicle/CarController.h"
+
+#include <algorithm>
+
+namespace game {
+
+void EngineSound::Start() {
+    car_ = gameObject().GetComponent<ht::CarController>();
+    if (!source) {
+        source = &gameObject().AddComponent<ht::AudioSource>();
+        source->clip = world().resources().LoadClip("Sounds/engine_loop");
+        source->loop = true;
+    }
+    source->volume = volume;
+    source->Play();
+}
+
+void EngineSound::Update() {
+    if (!source || !car_) return;
+    float rpm = car_->engineRPM();
+    float limit = std::max(1000.f, car_->torqueCurveRPM);
+    float k = std::clamp((rpm - car_->idleRPM) / std::max(1.f, limit - car_->idleRPM), 0.f, 1.f);
+    source->pitch = minPitch + (maxPitch - minPitch) * k;
+    float throttle = car_->input.throttle;
+    source->volume = volume * (0.55f + 0.45f * throttle);
+}
+
+}  // namespace game

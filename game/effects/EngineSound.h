@@ -1,0 +1,28 @@
+#pragma once
+// The engine hum of a car: an audio source whose pitch follows the revolutions.
+
+#include "engine/audio/Audio.h"
+
+namespace ht {
+class CarController;
+}
+
+namespace game {
+
+class EngineSound : public ht::Component {
+    HT_COMPONENT(EngineSound)
+public:
+    ht::AudioSource* source = nullptr;
+    float minPitch = 0.6f;
+    float maxPitch = 2.2f;
+    float volume = 0.6f;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    ht::CarController* car_ = nullptr;
+};
+
+}  // namespace game

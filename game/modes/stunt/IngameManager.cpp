@@ -1,0 +1,379 @@
+#include "game/modes/stunt/IngameManager.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/FollowCamera.h"
+#include "engine/vehicle/SteeringSettings.h"
+#include "game/core/Keys.h"
+#include "game/hud/Ads.h"
+#include "game/hud/ResultScreens.h"
+#include "game/modes/stunt/LevelDataScript.h"
+#include "game/modes/stunt/PlayerScript.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace game {
+
+IngameManager* IngameManager::instance = nullptr;
+
+void IngameManager::Describe(ht::TypeBuilder<IngameManager>& t) {
+    t.Field("LevlesScript", &IngameManager::LevlesScript)
+        .Field("PlayerVehicles", &IngameManager::PlayerVehicles)
+        .Field("Player", &IngameManager::Player)
+        .Field("currentLevel", &IngameManager::currentLevel)
+        .Field("timer", &IngameManager::timer)
+        .Field("minutes", &IngameManager::minutes)
+        .Field("seconds", &IngameManager::seconds)
+        .Field("useTimer", &IngameManager::useTimer)
+        .Field("GameFinished", &IngameManager::GameFinished)
+        .Field("TimeShow", &IngameManager::TimeShow)
+        .Field("OptionalItems", &IngameManager::OptionalItems)
+        .Field("useSteeringWheel", &IngameManager::useSteeringWheel)
+        .Field("Skyboxes", &IngameManager::Skyboxes)
+        .Field("Rotateskybox", &IngameManager::Rotateskybox)
+        .Field("skyboxRotationSpeed", &IngameManager::skyboxRotationSpeed)
+        .Field("camAngle", &IngameManager::camAngle)
+        .Field("points", &IngameManager::points)
+        .Field("listSoundBG", &IngameManager::listSoundBG)
+        .Property("currentSkybox", [](const IngameManager& m) {
+            return ht::Value(m.currentSkybox ? m.currentSkybox->name : std::string());
+        })
+        .Op("SetControls", &IngameManager::SetControls)
+        .Op("HideObjects", &IngameManager::HideObjects)
+        .Op("ShowObjects", &IngameManager::ShowObjects)
+        .Op("CheckSound", &IngameManager::CheckSound)
+        .Op("SetValues", &IngameManager::SetValues)
+        .Op("SetSteeringControls", &IngameManager::SetSteeringControls)
+        .Op("SettiltControls", &IngameManager::SettiltControls)
+        .Op("SetButtonControls", &IngameManager::SetButtonControls)
+        .Op("ControlSound", &IngameManager::ControlSound)
+        .Op("PauseButton", &IngameManager::PauseButton)
+        .Op("ResumeButton", &IngameManager::ResumeButton)
+        .Op("SkipBtn", &IngameManager::SkipBtn)
+        .Op("camAngleChange", &IngameManager::camAngleChange)
+        .Op("ResetCar", &IngameManager::ResetCar)
+        .Op("LifeLost", &IngameManager::LifeLost)
+        .Op("ExtraLifeSuccess", &IngameManager::ExtraLifeSuccess)
+        .Op("TimeFinished", &IngameManager::TimeFinished)
+        .Op("ExtraTimeBTN", &IngameManager::ExtraTimeBTN)
+        .Op("ExtraTimeSuccess", &IngameManager::ExtraTimeSuccess)
+        .Op("ExtraTimeReward", &IngameManager::ExtraTimeReward)
+        .Op("ActivatePanel", &IngameManager::ActivatePanel)
+        .Op("DeactivatePanel", &IngameManager::DeactivatePanel)
+        .Op("playButtonSound", &IngameManager::playButtonSound)
+        .Op("playButtonBackSound", &IngameManager::playButtonBackSound)
+        .Op("ownadClick", &IngameManager::ownadClick)
+        .Op("ownadCloseClick", &IngameManager::ownadCloseClick)
+        .Op("LevelFinished", &IngameManager::LevelFinished)
+        .Op("ShowLevelComplete", &IngameManager::ShowLevelComplete)
+        .Op("CalculatePoints", &IngameManager::CalculatePoints)
+        .Op("UnlockNextLevel", &IngameManager::UnlockNextLevel)
+        .Op("CollectReward", &IngameManager::CollectReward)
+        .Op("WatchAdsX2Reward", &IngameManager::WatchAdsX2Reward)
+        .Op("WatchAdsX2RewardSuccess", &IngameManager::WatchAdsX2RewardSuccess)
+        .Op("NextLevel", &IngameManager::NextLevel)
+        .Op("RestartLevel", &IngameManager::RestartLevel)
+        .Op("LoadScene", &IngameManager::LoadScene)
+        .Op("modeSelectionClick", &IngameManager::modeSelectionClick)
+        .Op("LevelFail", &IngameManager::LevelFail)
+        .Op("LevelFailLives", &IngameManager::LevelFailLives)
+        .Op("checkForold", &IngameManager::checkForold);
+}
+
+void IngameManager::Awake() {
+    if (!instance) instance = this;
+}
+
+void IngameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void IngameManager::OnEnable() {
+    oldCarSubscription_ = PlayerScript::SubscribeOldCar([this] { checkForold(); });
+    UIGamePlay::RegisterLivesListener(Mode::Stunts, this);
+}
+
+void IngameManager::OnDisable() {
+    PlayerScript::UnsubscribeOldCar(oldCarSubscription_);
+    oldCarSubscription_ = 0;
+    UIGamePlay::UnregisterLivesListener(this);
+    StopAllCoroutines();
+}
+
+PlayerScript* IngameManager::playerScript() const { return Player ? Player->GetComponent<PlayerScript>() : nullptr; }
+
+void IngameManager::Start() {
+    auto& w = world();
+    auto& prefs = w.prefs();
+    levelStartTime_ = w.time().time;
+    // 1. The banner.
+    ads::ShowBanner();
+    // 2. Drawing distance by the device's memory.
+    float farClip = 300;
+    if (w.device().systemMemorySizeMB > 1024) {
+        w.device().qualityLevel = 4;
+        farClip = 500;
+    } else {
+        w.device().qualityLevel = 2;
+    }
+    if (drivingCameraObject) {
+        if (auto* cam = drivingCameraObject->GetComponentInChildren<ht::Camera>(true)) cam->farClip = farClip;
+    }
+    // 3.
+    prefs.SetInt(Keys::RewardWatched, 0);
+    w.SetTimeScale(1);
+    w.audio().listenerVolume = 1;
+    // 4. Music for this run.
+    if (settings.BackGroundMusic && !listSoundBG.empty()) {
+        settings.BackGroundMusic->clip = listSoundBG[static_cast<std::size_t>(w.random().Range(0, static_cast<int>(listSoundBG.size())))];
+        settings.BackGroundMusic->loop = true;
+        settings.BackGroundMusic->Play();
+    }
+    // 5.
+    PickSky();
+    // 6.
+    SetControls();
+    // 7. The level record.
+    int stored = prefs.GetInt(Keys::CurrentLevel, 0);
+    int count = static_cast<int>(LevlesScript.size());
+    currentLevel = stored;
+    if (stored < 1 || stored >= count) {
+        currentLevel = count > 1 ? 1 : 0;
+        ht::Log::Warn("Stored level {} is not a stunt level (1 to {}): starting level {}", stored, count - 1, currentLevel);
+    }
+    if (LevelDataScript* record = count > 0 ? LevlesScript[static_cast<std::size_t>(currentLevel)] : nullptr) {
+        record->gameObject().SetActive(true);
+        spawnPoint = record->spawnPoint;
+        timer = record->LevelTimer;
+    }
+    // 8.
+    SpawnPlayer();
+    // 9.
+    HideObjects();
+    // 10. The intro fly-over.
+    if (drivingCamera) drivingCamera->following = false;
+    if (SkipButton) SkipButton->SetActive(true);
+    LevelDataScript* record = count > 0 ? LevlesScript[static_cast<std::size_t>(currentLevel)] : nullptr;
+    if (drivingCameraObject && record && record->CameraPosition) {
+        auto& cam = drivingCameraObject->transform();
+        cam.SetParent(record->CameraPosition, false);
+        cam.localPosition = ht::Vec3(0.f);
+        cam.localRotation = ht::EulerDegrees(35, 0, 0);
+    }
+    // 11.
+    CheckSound();
+    SetValues();
+    // 12.
+    if (MissionFailPanel) MissionFailPanel->SetActive(false);
+    if (loadingScreen) loadingScreen->SetActive(false);
+}
+
+void IngameManager::PickSky() {
+    if (Skyboxes.empty()) return;
+    std::vector<int> choices;
+    for (int n = 0; n < static_cast<int>(Skyboxes.size()); ++n)
+        if (n < 2 || world().prefs().GetInt(Keys::Indexed(Keys::Skybox, n), 0) != 0) choices.push_back(n);
+    int pick = choices[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(choices.size())))];
+    currentSkybox = Skyboxes[static_cast<std::size_t>(pick)];
+    world().renderSettings().skybox = currentSkybox;
+}
+
+void IngameManager::SpawnPlayer() {
+    if (PlayerVehicles.empty() || !spawnPoint) {
+        ht::Log::Error("The stunt level has no car templates or no spawn point");
+        return;
+    }
+    int car = world().prefs().GetInt(Keys::SelectedVehicle, 0);
+    if (car < 0 || car >= static_cast<int>(PlayerVehicles.size())) {
+        ht::Log::Warn("Stored car {} does not exist: driving car 0", car);
+        car = 0;
+    }
+    Player = &PlayerVehicles[static_cast<std::size_t>(car)](world(), spawnPoint->position(), spawnPoint->rotation());
+    if (drivingCamera) drivingCamera->target = Player;
+    ApplyOldCarHandicap();
+}
+
+void IngameManager::ApplyOldCarHandicap() {
+    auto* controller = Player ? Player->GetComponent<ht::CarController>() : nullptr;
+    if (!controller) return;
+    int car = world().prefs().GetInt(Keys::SelectedVehicle, 0);
+    int level = currentLevel;
+    if (level <= 3) return;
+    if (car == 0) {
+        controller->maxspeed /= 2.5f;
+        controller->maxEngineRPM /= 2.5f;
+    } else if (car == 1 && level >= 6) {
+        controller->maxspeed /= 3.f;
+        controller->maxEngineRPM /= 3.f;
+    } else if (car == 2 && level >= 8) {
+        controller->maxspeed = 100;
+        controller->maxEngineRPM = 3200;
+    }
+}
+
+void IngameManager::SetControls() { useSteeringWheel = SoundControlSettings::ApplyControls(world()); }
+
+void IngameManager::HideObjects() {
+    for (auto* o : OptionalItems)
+        if (o) o->SetActive(false);
+    ht::SteeringSettings::Of(world()).useSteeringWheel = false;
+}
+
+void IngameManager::ShowObjects() {
+    for (auto* o : OptionalItems)
+        if (o) o->SetActive(true);
+    if (useSteeringWheel) ht::SteeringSettings::Of(world()).useSteeringWheel = true;
+}
+
+void IngameManager::ControlSound() {
+    bool on = world().prefs().GetInt(Keys::SoundControl, 0) != 0;
+    settings.ToggleSound(world(), on);
+}
+
+void IngameManager::PauseButton(ht::GameObject* panel) {
+    ads::ShowInterstitial("end_game");
+    world().audio().listenerVolume = 0;
+    if (panel) panel->SetActive(true);
+    HideObjects();
+    world().SetTimeScale(0);
+}
+
+void IngameManager::ResumeButton(ht::GameObject* panel) {
+    world().SetTimeScale(1);
+    if (panel) panel->SetActive(false);
+    world().audio().listenerVolume = 1;
+    ShowObjects();
+    SetControls();
+    CheckSound();
+}
+
+void IngameManager::SkipBtn() {
+    if (drivingCameraObject) drivingCameraObject->transform().SetParent(nullptr, true);
+    if (SkipButton) SkipButton->SetActive(false);
+    ShowObjects();
+    if (drivingCamera) drivingCamera->following = true;
+    useTimer = true;
+    if (currentLevel >= 0 && currentLevel < static_cast<int>(LevlesScript.size())) {
+        if (auto* record = LevlesScript[static_cast<std::size_t>(currentLevel)]; record && record->CameraPosition)
+            record->CameraPosition->gameObject().SetActive(false);
+    }
+    if (world().prefs().GetInt(Keys::TutShow, 0) == 0 && tutoObjects) tutoObjects->SetActive(true);
+}
+
+void IngameManager::camAngleChange() {
+    bool was = camAngle;
+    camAngle = !camAngle;
+    if (!drivingCamera) return;
+    if (was) {
+        drivingCamera->distance = 8.0f;
+        drivingCamera->height = 4.0f;
+    } else {
+        drivingCamera->distance = 2.16f;
+        drivingCamera->height = 1.8f;
+    }
+}
+
+void IngameManager::ResetCar() {
+    UIGamePlay* hud = UIGamePlay::instance;
+    if (hud && hud->CheckLife()) {
+        if (auto* ps = playerScript()) ps->Respawn();
+    } else if (hud) {
+        hud->ShowPopupLiveButton();
+    }
+}
+
+void IngameManager::SetKinematic(bool kinematic) {
+    if (!Player) return;
+    if (auto* rb = Player->GetComponent<ht::Rigidbody>()) rb->isKinematic = kinematic;
+}
+
+void IngameManager::LifeLost() {
+    useTimer = false;
+    HideObjects();
+    SetKinematic(true);
+    world().SetTimeScale(0);
+}
+
+void IngameManager::ExtraLifeSuccess() {
+    ShowObjects();
+    useTimer = true;
+    SetKinematic(false);
+    if (auto* ps = playerScript()) ps->Respawn();
+}
+
+void IngameManager::TimeFinished() {
+    if (timeFinishedPanel) {
+        timeFinishedPanel->SetActive(true);
+        if (auto* countdown = timeFinishedPanel->GetComponentInChildren<game::TimeFinished>()) countdown->CallStart();
+    }
+    useTimer = false;
+    HideObjects();
+    SetKinematic(true);
+    world().SetTimeScale(0);
+}
+
+void IngameManager::ExtraTimeBTN() { ads::ShowInterstitial("end_game"); }
+
+void IngameManager::ExtraTimeReward() {
+    ads::ShowReward([this] { ExtraTimeSuccess(); });
+}
+
+void IngameManager::ExtraTimeSuccess() {
+    world().SetTimeScale(1);
+    ShowObjects();
+    timer += 60;
+    useTimer = true;
+    SetKinematic(false);
+    if (timeFinishedPanel) timeFinishedPanel->SetActive(false);
+}
+
+void IngameManager::ActivatePanel(ht::GameObject* panel) {
+    if (panel) panel->SetActive(true);
+}
+
+void IngameManager::DeactivatePanel(ht::GameObject* panel) {
+    if (panel) panel->SetActive(false);
+}
+
+void IngameManager::ownadClick() {
+    if (ownAd) ownAd->SetActive(false);
+}
+
+void IngameManager::ownadCloseClick() {
+    if (ownAd) ownAd->SetActive(false);
+}
+
+void IngameManager::Update() {
+    if (Rotateskybox && currentSkybox)
+        currentSkybox->SetFloat("_Rotation", static_cast<float>(world().time().time - levelStartTime_) * skyboxRotationSpeed);
+    if (!useTimer || GameFinished) return;
+    if (currentLevel <= 3) {
+        if (TimeShow) TimeShow->text = "UNLIMITED";
+        return;
+    }
+    timer -= world().time().deltaTime;
+    int whole = static_cast<int>(timer);
+    minutes = whole / 60;
+    seconds = whole % 60;
+    if (TimeShow) TimeShow->text = fmt::format("{:02}:{:02}", minutes, seconds);
+    if (timer <= 0) {
+        TimeFinished();
+        return;
+    }
+    if (minutes == 0 && seconds <= 14) {
+        if (TimeShow && TimeShow->color != ht::Color::Red()) TimeShow->color = ht::Color::Red();
+        return;
+    }
+    if (timer > 15 && TimeShow && TimeShow->color != ht::Color::Green()) TimeShow->color = ht::Color::Green();
+}
+
+void IngameManager::LateUpdate() {
+    if (GameFinished && Player && drivingCameraObject)
+        drivingCameraObject->transform().LookAt(Player->transform().position(), ht::Vec3(0, 1, 0));
+}
+
+}  // namespace game

@@ -1,0 +1,187 @@
+// The end of a stunt run: finish, the level-complete screen and its reward, unlocks, moving on, failing.
+
+#include "engine/core/World.h"
+#include "engine/vehicle/FollowCamera.h"
+#include "game/Scenes.h"
+#include "game/core/GameManager.h"
+#include "game/core/Keys.h"
+#include "game/hud/Ads.h"
+#include "game/hud/ResultScreens.h"
+#include "game/hud/UIGamePlay.h"
+#include "game/modes/stunt/IngameManager.h"
+#include "game/modes/stunt/LevelDataScript.h"
+
+namespace game {
+namespace {
+
+constexpr int kBaseRewardEarly = 250;  // levels 1-3
+constexpr int kBaseReward = 500;
+constexpr int kAdRewardFactor = 3;
+constexpr double kFinishDelay = 3.0;
+
+void SetText(ht::Text* t, int v) {
+    if (t) t->text = std::to_string(v);
+}
+
+}  // namespace
+
+void IngameManager::LevelFinished() {
+    if (drivingCamera) drivingCamera->following = false;
+    if (drivingCameraObject && currentLevel >= 0 && currentLevel < static_cast<int>(LevlesScript.size())) {
+        auto* record = LevlesScript[static_cast<std::size_t>(currentLevel)];
+        if (record && record->finishCameraTargetPosition) {
+            auto& cam = drivingCameraObject->transform();
+            cam.SetParent(nullptr, true);
+            cam.SetPosition(record->finishCameraTargetPosition->position());
+            cam.SetRotation(record->finishCameraTargetPosition->rotation());
+        }
+    }
+    GameFinished = true;
+    if (MissionFailPanel && MissionFailPanel->activeSelf()) MissionFailPanel->SetActive(false);
+    HideObjects();
+    Invoke("ShowLevelComplete", kFinishDelay);
+}
+
+void IngameManager::ShowLevelComplete() {
+    auto& prefs = world().prefs();
+    // 1. At most one new mode per completion.
+    int locks = prefs.GetInt(Keys::ModeLocks, 0);
+    if (currentLevel > 9 && locks == 1) {
+        prefs.SetInt(Keys::ModeLocks, 2);
+        if (modeDialogue) modeDialogue->SetActive(true);
+        if (textUnlockMode) textUnlockMode->text = "NEW MODE RACING UNLOCKED!";
+    } else if (currentLevel > 5 && locks == 0) {
+        prefs.SetInt(Keys::ModeLocks, 1);
+        if (modeDialogue) modeDialogue->SetActive(true);
+        if (textUnlockMode) textUnlockMode->text = "NEW MODE DERBY UNLOCKED!";
+    }
+    // 2.
+    prefs.SetInt(Keys::LvlCompleteAdCallDB, 1);
+    // 3.
+    if (MissionCompletePanel) {
+        MissionCompletePanel->SetActive(true);
+        if (auto* countdown = MissionCompletePanel->GetComponentInChildren<MissionComplete>()) countdown->CallStart();
+    }
+    // 4.
+    if (GameManager::instance) GameManager::instance->IncreaseCountWinGame();
+    // 5.
+    useTimer = false;
+    // 6.
+    CalculatePoints();
+    // 7. The last level has no next one.
+    if (currentLevel + 1 == static_cast<int>(LevlesScript.size()) && NextBTN) NextBTN->SetActive(false);
+    // 8.
+    UnlockNextLevel();
+    // 9.
+    ads::ShowInterstitial("end_game");
+}
+
+void IngameManager::CalculatePoints() {
+    int run = UIGamePlay::instance ? UIGamePlay::instance->pointsGamePlay : 0;
+    points = points + (currentLevel < 4 ? kBaseRewardEarly : kBaseReward) + run;
+    SetText(TotalPoints, world().prefs().GetInt(Keys::TotalPoint, 0));
+    SetText(currentPoints, points);
+    SetText(txtPointsX3, kAdRewardFactor * points);
+}
+
+void IngameManager::UnlockNextLevel() {
+    auto& prefs = world().prefs();
+    int records = static_cast<int>(LevlesScript.size());
+    if (currentLevel < records - 1 && prefs.GetInt(Keys::HighLevelStunt, 0) < currentLevel + 1)
+        prefs.SetInt(Keys::HighLevelStunt, currentLevel + 1);
+}
+
+namespace {
+// Adds coins without wrapping past the largest balance a profile can hold.
+void AddCoins(ht::PreferenceStore& prefs, int amount) {
+    long long total = static_cast<long long>(prefs.GetInt(Keys::TotalPoint, 0)) + amount;
+    prefs.SetInt(Keys::TotalPoint, static_cast<int>(std::clamp<long long>(total, INT32_MIN, INT32_MAX)));
+}
+}  // namespace
+
+void IngameManager::CollectReward() {
+    if (rewardTaken_) return;
+    rewardTaken_ = true;
+    AddCoins(world().prefs(), points);
+    if (UIGamePlay::instance) UIGamePlay::instance->EffectCoinReward(0, points);
+    if (buttonBot1) buttonBot1->SetActive(false);
+    if (buttonBot2) buttonBot2->SetActive(true);
+}
+
+void IngameManager::WatchAdsX2Reward() {
+    if (rewardTaken_) return;
+    ads::ShowReward([this] { WatchAdsX2RewardSuccess(); });
+}
+
+void IngameManager::WatchAdsX2RewardSuccess() {
+    if (rewardTaken_) return;
+    rewardTaken_ = true;
+    AddCoins(world().prefs(), kAdRewardFactor * points);
+    if (UIGamePlay::instance) UIGamePlay::instance->EffectCoinReward(1, kAdRewardFactor * points);
+    if (buttonBot1) buttonBot1->SetActive(false);
+    if (buttonBot2) buttonBot2->SetActive(true);
+    if (MissionComplete::instance) MissionComplete::instance->EndCountDown();
+}
+
+void IngameManager::NextLevel() {
+    auto& prefs = world().prefs();
+    auto owned = [&](int from, int to) {
+        for (int car = from; car <= to; ++car)
+            if (prefs.GetInt(Keys::Car(car), 0) != 0) return true;
+        return false;
+    };
+    if (currentLevel == 3 && prefs.GetInt(Keys::KeyEpRateStar, 0) == 0 && prefs.GetInt(Keys::RandomStartGame, 0) == 1) {
+        if (UIGamePlay::instance) UIGamePlay::instance->ShowPopRateUs(true);
+        return;
+    }
+    if (currentLevel == 7 && !owned(2, 6)) {
+        if (UIGamePlay::instance) UIGamePlay::instance->ShowPopNotiUnlockCar(2);
+        return;
+    }
+    if (currentLevel == 8 && !owned(3, 6)) {
+        if (UIGamePlay::instance) UIGamePlay::instance->ShowPopNotiUnlockCar(3);
+        return;
+    }
+    prefs.SetInt(Keys::CurrentLevel, currentLevel + 1);
+    RestartLevel();
+}
+
+void IngameManager::RestartLevel() {
+    if (loadingScreen) loadingScreen->SetActive(true);
+    world().LoadScene(world().activeSceneIndex());
+}
+
+void IngameManager::LoadScene(std::string SceneName) {
+    if (loadingScreen) loadingScreen->SetActive(true);
+    world().LoadScene(SceneName);
+}
+
+void IngameManager::modeSelectionClick() {
+    world().prefs().SetInt(Keys::ModeSelection, 1);
+    if (loadingScreen) loadingScreen->SetActive(true);
+    world().LoadScene(1);
+}
+
+void IngameManager::LevelFail() {
+    world().SetTimeScale(1);
+    if (currentLevel > 1) world().prefs().SetInt(Keys::LvlFailedAdCallDB, 1);
+    ads::ShowInterstitial("end_game");
+}
+
+void IngameManager::LevelFailLives() {
+    world().SetTimeScale(1);
+    if (MissionFailPanel) MissionFailPanel->SetActive(true);
+    ads::ShowInterstitial("end_game");
+}
+
+void IngameManager::checkForold() {
+    int car = world().prefs().GetInt(Keys::SelectedVehicle, 0);
+    const char* buy = nullptr;
+    if ((car == 0 || car == 1) && currentLevel >= 8) buy = "BUY NEW MIGHTY CAR FROM MAIN MENU";
+    else if (car == 2 && currentLevel >= 9) buy = "BUY NEW BEAST CAR FROM MAIN MENU";
+    if (!buy) return;
+    if (oldcarText) oldcarText->text = std::string("THIS CAR IS TOO OLD TO PERFORM NEW STUNTS!\n") + buy;
+    if (oldCarShowDialogue) oldCarShowDialogue->SetActive(true);
+}
+
+}  // namespace game
