@@ -213,10 +213,7 @@ void Runner::RegisterBuiltins() {
         else if (a[0].text == "exit") phase = ContactPhase::Exit;
         else return Usage("trigger enter|stay|exit OBJECT VOLUME");
         // Either side may be named by tag: the first active object with it, in hierarchy order.
-        auto find = [&r](const Word& w) {
-            if (!w.quoted && w.text.starts_with("tag:")) return r.world().FindWithTag(w.text.substr(4));
-            return r.FindObject(w.text);
-        };
+        auto find = [&r](const Word& w) { return r.FindObject(w.text); };
         GameObject* obj = find(a[1]);
         if (!obj) return Result::Error("no object '" + a[1].text + "'");
         GameObject* vol = find(a[2]);

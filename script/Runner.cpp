@@ -104,7 +104,11 @@ void Runner::StepFrames(int n) {
     }
 }
 
-GameObject* Runner::FindObject(const std::string& name) { return world().Find(name); }
+GameObject* Runner::FindObject(const std::string& name) {
+    // "tag:TAG" names the first active object with that tag, in hierarchy order.
+    if (name.starts_with("tag:")) return world().FindWithTag(name.substr(4));
+    return world().Find(name);
+}
 
 Component* Runner::FindTarget(const std::string& who, const std::string& member, bool operation) {
     auto has = [&](Component* c) {

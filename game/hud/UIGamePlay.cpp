@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/core/Keys.h"
-#include "game/hud/Ads.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/hud/Popups.h"
 #include "game/hud/ResultScreens.h"
 #include "game/Scenes.h"
@@ -249,6 +249,6 @@ void UIGamePlay::HintPopNotiUnlockCar() {
     world().LoadScene(1);
 }
 
-void UIGamePlay::ShowAdsGamePlay() { ads::ShowInterstitial("end_game"); }
+void UIGamePlay::ShowAdsGamePlay() { ads::ShowFullAds("end_game"); }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/SteeringSettings.h"
 #include "game/core/Keys.h"
-#include "game/hud/Ads.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/hud/ResultScreens.h"
 #include "game/modes/stunt/LevelDataScript.h"
 #include "game/modes/stunt/PlayerScript.h"
@@ -235,7 +235,7 @@ void IngameManager::ControlSound() {
 }
 
 void IngameManager::PauseButton(ht::GameObject* panel) {
-    ads::ShowInterstitial("end_game");
+    ads::ShowFullAds("end_game");
     world().audio().listenerVolume = 0;
     if (panel) panel->SetActive(true);
     HideObjects();
@@ -316,7 +316,7 @@ void IngameManager::TimeFinished() {
     world().SetTimeScale(0);
 }
 
-void IngameManager::ExtraTimeBTN() { ads::ShowInterstitial("end_game"); }
+void IngameManager::ExtraTimeBTN() { ads::ShowFullAds("end_game"); }
 
 void IngameManager::ExtraTimeReward() {
     ads::ShowReward([this] { ExtraTimeSuccess(); });

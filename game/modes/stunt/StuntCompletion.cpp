@@ -5,7 +5,7 @@
 #include "game/Scenes.h"
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
-#include "game/hud/Ads.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
 #include "game/modes/stunt/IngameManager.h"
@@ -73,7 +73,7 @@ void IngameManager::ShowLevelComplete() {
     // 8.
     UnlockNextLevel();
     // 9.
-    ads::ShowInterstitial("end_game");
+    ads::ShowFullAds("end_game");
 }
 
 void IngameManager::CalculatePoints() {
@@ -165,13 +165,13 @@ void IngameManager::modeSelectionClick() {
 void IngameManager::LevelFail() {
     world().SetTimeScale(1);
     if (currentLevel > 1) world().prefs().SetInt(Keys::LvlFailedAdCallDB, 1);
-    ads::ShowInterstitial("end_game");
+    ads::ShowFullAds("end_game");
 }
 
 void IngameManager::LevelFailLives() {
     world().SetTimeScale(1);
     if (MissionFailPanel) MissionFailPanel->SetActive(true);
-    ads::ShowInterstitial("end_game");
+    ads::ShowFullAds("end_game");
 }
 
 void IngameManager::checkForold() {

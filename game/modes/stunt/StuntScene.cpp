@@ -224,6 +224,7 @@ void BuildStuntScene(ht::World& w) {
     m.buttonBot1 = &bot1;
     auto& bot2 = ui::Rect(w, "buttonBot2", cbox, Anchor::At(0.5f, 0), {0, 110}, {700, 120});
     bot2.SetActive(false);
+    m.buttonBot2 = &bot2;
     m.NextBTN = &Action(w, m, "NextBTN", bot2, Anchor::Center(), {0, 40}, {320, 80}, "NEXT LEVEL", pal::ButtonGreen,
                         [&m] { m.NextLevel(); }, "IngameManager.NextLevel", 30).gameObject();
     Action(w, m, "RetryButton", bot2, Anchor::Center(), {-120, -55}, {200, 64}, "RETRY", pal::Button, [&m] { m.RestartLevel(); }, "IngameManager.RestartLevel");

@@ -120,7 +120,7 @@ void AdsManager::HandleVideoFinish(const AdListenerEventAgr&) {
 }
 
 void AdsManager::ShowReward(std::function<void()> action) {
-    if (checkLoadReward) {
+    if (checkLoadReward && rewardAds) {
         _action = std::move(action);
         rewardAds->showRewarded(kRewardPlacement);
     } else if (checkReturnloadAds) {

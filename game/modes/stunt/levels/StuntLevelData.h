@@ -104,6 +104,7 @@ struct TrackSample {
     int piece = 0;       // the piece it belongs to; pieces.size() for the run-out after the finish
     float t = 0;         // 0..1 along that piece
     bool solid = true;   // false over the open gap of a jump
+    bool lip = false;    // the lip of a jump: open air from here to the landing
     bool rails = true;
 
     ht::Quat rotation() const;

@@ -149,6 +149,7 @@ TrackLayout TrackLayout::Compute(const StuntLevelData& level) {
                         h = k.h;
                         slope = k.slope;
                         s.depth = kSlabDepth + h;
+                        s.lip = x == lipX;
                     } else if (x < landX) {
                         float u = (x - lipX) / p.gap;
                         h = p.rampHeight - p.gapDrop * u;

@@ -1,0 +1,7 @@
+#pragma once
+// drive, expect position, expect speed, print speed, print position.
+
+namespace ht::script {
+class Runner;
+void RegisterCarCommands(Runner& runner);
+}  // namespace ht::script
