@@ -31,6 +31,8 @@ struct Flags {
     std::string screenshot;
     int frames = 0;
     std::string ads = "simulated";
+    int level = -1;
+    int car = -1;
 };
 
 std::shared_ptr<ht::PreferenceStore> OpenProfile(const Flags& f) {
@@ -58,7 +60,7 @@ int RunHeadless(const Flags& f, game::LaunchOptions options) {
     ht::script::Runner runner(game, *clock, std::cout, std::cerr);
     ht::script::RegisterGameCommands(runner);
     if (!f.script.empty()) return runner.RunFile(f.script);
-    if (!game.Start(f.scene)) return 2;
+    if (!game.StartDirect(f.scene, f.level, f.car)) return 2;
     runner.StepFrames(static_cast<int>(f.seconds / ht::script::Runner::kFrame));
     std::cout << runner.DumpJson() << "\n";
     return 0;
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", f.seconds, "Headless without a script: seconds of game to run, then print the state");
     app.add_option("--scene", f.scene, "Scene to start (name or build index)");
     app.add_option("--seed", f.seed, "Seed of every random draw");
+    app.add_option("--level", f.level, "With --scene: the level to play (as picked in the menu)")->check(CLI::Range(1, 99));
+    app.add_option("--car", f.car, "With --scene: the car to drive (0 to 17)")->check(CLI::Range(0, 17));
     app.add_flag("--fullscreen", f.fullscreen, "Start in fullscreen");
     app.add_option("--screenshot", f.screenshot, "Render --frames frames, save the last one as a PNG and exit");
     app.add_option("--frames", f.frames, "Frames to render before the screenshot");
@@ -98,7 +102,7 @@ int main(int argc, char** argv) {
         fo.screenshotPath = f.screenshot;
         fo.screenshotFrames = f.frames;
         game::Game game(std::move(options));
-        if (!game.Start(f.scene)) return 2;
+        if (!game.StartDirect(f.scene, f.level, f.car)) return 2;
         return ht::frontend::Run(game.world(), fo);
     }
 #else

@@ -3,7 +3,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MemoryPreferenceStore.h"
+#include "game/Scenes.h"
+#include "game/core/GameManager.h"
+#include "game/core/Keys.h"
 #include "game/services/ads/DeviceServices.h"
+
+#include <optional>
+#include <utility>
 
 namespace game {
 
@@ -41,6 +47,41 @@ void Game::MakeWorld() {
 }
 
 bool Game::Start(const std::string& scene) { return world_->LoadSceneNow(scene); }
+
+namespace {
+// The mode the menu sets before it opens a mode scene.
+std::optional<Mode> ModeOfScene(const std::string& scene) {
+    if (scene == kStuntScene) return Mode::Stunts;
+    if (scene == "SecondMode" || scene == "SecondModeTrial") return Mode::Racing;
+    if (scene == "DerbyMode" || scene == "DerbyModeTrial") return Mode::Derby;
+    if (scene == "DerbyModeOnline") return Mode::DerbyOnline;
+    return std::nullopt;
+}
+}  // namespace
+
+bool Game::StartDirect(const std::string& scene, int level, int car) {
+    bool known = false;
+    for (auto& s : world_->scenes()) known = known || s.name == scene || std::to_string(s.buildIndex) == scene;
+    if (!known) {
+        ht::Log::Error("Scene '{}' does not exist", scene);
+        return false;
+    }
+    auto& prefs = world_->prefs();
+    if (level >= 0) prefs.SetInt(Keys::CurrentLevel, level);
+    if (car >= 0) prefs.SetInt(Keys::SelectedVehicle, car);
+    if (scene == "0" || scene == kSplashScene) return Start(scene);
+    directScene_ = scene;
+    // The start-up scene goes on to the menu when it is done; the direct start takes the menu's place.
+    world_->onSceneLoaded = [this](ht::World& w, const std::string& loaded) {
+        if (directScene_.empty() || loaded != kMenuScene) return;
+        std::string target = std::exchange(directScene_, {});
+        if (GameManager::instance) {
+            if (auto mode = ModeOfScene(target)) GameManager::instance->currentMode = *mode;
+        }
+        w.LoadScene(target);
+    };
+    return Start("0");
+}
 
 void Game::Restart() {
     // Statics that point into the old world go with it (each component clears its own on destroy).

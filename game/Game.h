@@ -35,6 +35,10 @@ public:
 
     // Starts the game at a scene (by name or build index) the way the player's device would.
     bool Start(const std::string& scene = "0");
+    // Starts a mode scene straight away, as if the player had come from the menu: the game's own start-up
+    // runs first (the splash and its services), then the stored car and level and the game manager's mode are
+    // set as the menu would set them, and the scene loads in place of the menu. level/car < 0 keep the stored ones.
+    bool StartDirect(const std::string& scene, int level, int car);
     // Quits and launches again with the same profile and clock: a fresh world, nothing in memory kept.
     void Restart();
 
@@ -42,6 +46,7 @@ private:
     void MakeWorld();
     LaunchOptions options_;
     std::unique_ptr<ht::World> world_;
+    std::string directScene_;
 };
 
 // Registers every scene of the game with its build index and name.

@@ -1,6 +1,7 @@
 #pragma once
-// The global steering settings: how the player's steering input is read (keys or on-screen buttons by default,
-// an on-screen steering wheel, or tilt). One per world.
+// How the player's car reads its steering, for the whole world: keys or on-screen buttons (both off), the
+// on-screen steering wheel, or tilt (a gamepad stick or the mouse on the desktop). The modes set it from
+// the stored control scheme; PlayerCarControl reads it.
 
 #include "engine/core/World.h"
 
@@ -9,6 +10,8 @@ namespace ht {
 struct SteeringSettings : World::System {
     bool useSteeringWheel = false;
     bool useTilt = false;
+    // The on-screen wheel's position, -1 .. 1, written by the UI that draws it.
+    float wheelValue = 0;
 
     // The world's settings, created on first use.
     static SteeringSettings& Of(World& world) {

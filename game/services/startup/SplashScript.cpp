@@ -4,14 +4,34 @@
 
 namespace game {
 
-void SplashScript::Start() {
-    world().device().activityIndicatorShown = true;
-    Invoke("MenuLoadCall", 1.0);
+void SplashScript::Describe(ht::TypeBuilder<SplashScript>& t) {
+    t.Field("menuDelay", &SplashScript::menuDelay)
+        .Property("menuRequested", [](const SplashScript& s) { return ht::Value(s.menuRequested_); })
+        .Op("MenuLoadCall", &SplashScript::MenuLoadCall);
 }
 
-void SplashScript::MenuLoadCall() {
-    world().device().activityIndicatorShown = false;
-    world().LoadSceneAsync("1");
+ht::Coroutine SplashScript::StartIndicator() {
+    // The large spinner, started at once; the device shows it from the next frame.
+    world().device().activityIndicatorShown = true;
+    co_await ht::NextFrame();
+}
+
+void SplashScript::Awake() { StartCoroutine(StartIndicator()); }
+
+void SplashScript::Start() {
+    world().device().activityIndicatorShown = true;
+    Invoke("MenuLoadCall", menuDelay);
+}
+
+// The menu stops the spinner when it has set itself up.
+void SplashScript::MenuLoadCall() { GoToMenu(true); }
+
+void SplashScript::GoToMenu(bool async) {
+    if (menuRequested_) return;
+    menuRequested_ = true;
+    CancelInvoke("MenuLoadCall");
+    if (async) world().LoadSceneAsync("1");
+    else world().LoadScene(1);
 }
 
 }  // namespace game

@@ -118,7 +118,7 @@ struct RoadMeshes {
     Mesh supports;
 };
 
-Vec3 Edge(const ht::TrackSample& s, float offset) { return s.position + s.right * offset; }
+Vec3 Edge(const TrackSample& s, float offset) { return s.position + s.right * offset; }
 
 void AddColliderQuad(Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
     auto base = static_cast<std::uint32_t>(m.positions.size());
@@ -126,7 +126,7 @@ void AddColliderQuad(Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const
     m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
 }
 
-void RoadSegment(RoadMeshes& out, const ht::TrackSample& a, const ht::TrackSample& b, const LevelPalette& pal) {
+void RoadSegment(RoadMeshes& out, const TrackSample& a, const TrackSample& b, const LevelPalette& pal) {
     const float wa = a.width / 2, wb = b.width / 2;
     const Vec3 up = a.up + b.up;
     const bool kerbLit = static_cast<int>(std::floor((a.distance + b.distance) / 2 / 4)) % 2 == 0;
@@ -150,7 +150,7 @@ void RoadSegment(RoadMeshes& out, const ht::TrackSample& a, const ht::TrackSampl
     band(wa - kKerb, wa, wb - kKerb, wb, kerb);
 
     // The slab under it: sides and bottom.
-    auto below = [](const ht::TrackSample& s, float off) { return Edge(s, off) - s.up * s.depth; };
+    auto below = [](const TrackSample& s, float off) { return Edge(s, off) - s.up * s.depth; };
     Color side = pal.slab;
     Quad(out.visual, Edge(a, -wa), Edge(b, -wb), below(b, -wb), below(a, -wa), -(a.right + b.right), side);
     Quad(out.visual, Edge(a, wa), Edge(b, wb), below(b, wb), below(a, wa), a.right + b.right, side);
@@ -180,7 +180,7 @@ void RoadSegment(RoadMeshes& out, const ht::TrackSample& a, const ht::TrackSampl
 }
 
 // The end face of the road where it stops (the start, a kicker's lip, a landing's edge).
-void RoadCap(Mesh& m, const ht::TrackSample& s, const Vec3& outward, const LevelPalette& pal) {
+void RoadCap(Mesh& m, const TrackSample& s, const Vec3& outward, const LevelPalette& pal) {
     float w = s.width / 2 + (s.rails ? kRailWidth : 0);
     float top = s.rails ? kRailHeight : 0;
     Quad(m, Edge(s, -w) + s.up * top, Edge(s, w) + s.up * top, Edge(s, w) - s.up * s.depth,
@@ -188,7 +188,7 @@ void RoadCap(Mesh& m, const ht::TrackSample& s, const Vec3& outward, const Level
 }
 
 // A barrier across the road at the end of the run-out.
-void EndBarrier(RoadMeshes& out, const ht::TrackSample& s, const LevelPalette& pal) {
+void EndBarrier(RoadMeshes& out, const TrackSample& s, const LevelPalette& pal) {
     float w = s.width / 2 + kRailWidth;
     Vec3 c = s.position + s.up * 0.7f + s.forward * 0.5f;
     Quat rot = s.rotation();
@@ -203,10 +203,10 @@ void EndBarrier(RoadMeshes& out, const ht::TrackSample& s, const LevelPalette& p
     (void)c;
 }
 
-bool SegmentOpen(const ht::TrackSample& a, const ht::TrackSample& b) { return a.lip || !a.solid || !b.solid; }
+bool SegmentOpen(const TrackSample& a, const TrackSample& b) { return a.lip || !a.solid || !b.solid; }
 
 // Is there other road inside the vertical span [y0, y1] around (x, z)?
-bool RoadNear(const std::vector<ht::TrackSample>& samples, const Vec3& p, float y0, float y1, float reach,
+bool RoadNear(const std::vector<TrackSample>& samples, const Vec3& p, float y0, float y1, float reach,
               float skipFrom, float skipTo) {
     for (const auto& s : samples) {
         if (s.distance >= skipFrom && s.distance <= skipTo) continue;
@@ -292,7 +292,7 @@ void Spire(Mesh& m, const Vec3& top, float size, const LevelPalette& pal) {
 }
 
 // Scenery stays clear of the road and of the air above it.
-bool SceneryClear(const std::vector<ht::TrackSample>& samples, const Vec3& p, float size) {
+bool SceneryClear(const std::vector<TrackSample>& samples, const Vec3& p, float size) {
     for (const auto& s : samples) {
         float flat = std::hypot(s.position.x - p.x, s.position.z - p.z);
         float dy = p.y - s.position.y;
@@ -305,7 +305,7 @@ void Scenery(Mesh& m, const StuntLevelData& level) {
     const auto& samples = level.layout.samples();
     Dice dice(level.scatter.seed);
     for (const Decoration& d : level.decorations) {
-        ht::TrackSample at = level.layout.AtPiece(d.piece, d.at);
+        TrackSample at = level.layout.AtPiece(d.piece, d.at);
         Vec3 p = at.position + glm::normalize(Vec3(at.right.x, 0, at.right.z)) * d.side + Vec3(0, d.height, 0);
         switch (d.type) {
             case DecorationType::Island: Island(m, p, d.size, level.palette, dice); break;
@@ -363,7 +363,7 @@ void Draw(GameObject& o, Mesh&& mesh, const std::string& material, bool shadows 
 Quat YawOnly(const Vec3& forward) { return glm::angleAxis(std::atan2(forward.x, forward.z), Vec3(0, 1, 0)); }
 
 void Coin(ht::World& world, Transform& area, const StuntLevelData& level, const LevelCoin& coin) {
-    ht::TrackSample s = level.CoinSample(coin);
+    TrackSample s = level.CoinSample(coin);
     GameObject& o = Child(world, area, fmt::format("Coin {}", coin.number), s.position + s.up * 1.2f, YawOnly(s.forward));
     o.tag = "Coin";
     o.AddComponent<NumberCoin>().number = coin.number;
@@ -390,7 +390,7 @@ void Coin(ht::World& world, Transform& area, const StuntLevelData& level, const 
     if (auto* mat = disc.GetComponent<ht::MeshRenderer>()->material()) mat->SetFloat("_Glossiness", 0.9f);
 }
 
-void FinishArch(ht::World& world, GameObject& finish, const ht::TrackSample& s, const LevelPalette& pal) {
+void FinishArch(ht::World& world, GameObject& finish, const TrackSample& s, const LevelPalette& pal) {
     GameObject& arch = Child(world, finish.transform(), "FinishArch", Vec3(0, -2.5f, 0));
     Mesh m;
     const float w = s.width / 2 + kRailWidth + 0.6f, h = 6.5f;
@@ -521,7 +521,7 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
     if (!scenery.indices.empty()) Draw(sceneryObject, std::move(scenery), "Scenery");
 
     // Start and respawn points.
-    const ht::TrackSample start = layout.AtPiece(0, std::min(1.f, 8.f / level.pieces.front().Run()));
+    const TrackSample start = layout.AtPiece(0, std::min(1.f, 8.f / level.pieces.front().Run()));
     GameObject& spawn = Child(world, root, "SpawnPoint", start.position + start.up * kRespawnLift, start.rotation());
     record.spawnPoint = &spawn.transform();
 
@@ -529,7 +529,7 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
     record.checkpoints = &checkpoints.transform();
     Child(world, checkpoints.transform(), "Respawn 0", spawn.transform().localPosition, spawn.transform().localRotation);
     for (const LevelCoin& c : level.coins) {
-        ht::TrackSample s = level.CoinSample(c);
+        TrackSample s = level.CoinSample(c);
         Child(world, checkpoints.transform(), fmt::format("Respawn {}", c.number), s.position + s.up * kRespawnLift,
               s.rotation());
     }
@@ -541,7 +541,7 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
     FallZones(world, root, level);
 
     // Finish line.
-    const ht::TrackSample line = layout.AtDistance(layout.finishDistance());
+    const TrackSample line = layout.AtDistance(layout.finishDistance());
     GameObject& finish = Child(world, root, "Finish", line.position + line.up * 2.5f, line.rotation());
     finish.tag = "finish";
     auto& gate = finish.AddComponent<ht::BoxCollider>();
@@ -564,7 +564,7 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
     GameObject& zones = Child(world, root, "CameraZones");
     int zoneNumber = 0;
     for (const CameraZone& z : level.cameraZones) {
-        ht::TrackSample s = layout.AtPiece(z.piece, z.at);
+        TrackSample s = layout.AtPiece(z.piece, z.at);
         GameObject& o = Child(world, zones.transform(), fmt::format("Camera Zone {}", ++zoneNumber),
                               s.position + s.up * 3.f, s.rotation());
         auto& box = o.AddComponent<ht::BoxCollider>();

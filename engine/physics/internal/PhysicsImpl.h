@@ -1,0 +1,202 @@
+#pragma once
+// Private to engine/physics and engine/vehicle: the records that tie components to the simulation library's
+// objects. Nothing outside these two folders includes this header.
+
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace ht::detail {
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Broadphase groups: which kinds of object may pair at all (layers are checked per pair, every step).
+enum Group : int {
+    kStatic = 1 << 0,
+    kKinematic = 1 << 1,
+    kDynamic = 1 << 2,
+    kTriggerStatic = 1 << 3,
+    kTriggerOnBody = 1 << 4,
+};
+
+// What a btCollisionObject's user pointer refers to.
+enum class OwnerKind : int { Body = 1, Collider = 2 };
+
+struct PhysicsImpl;
+struct BodyRecord;
+
+struct ColliderRecord {
+    PhysicsImpl* impl = nullptr;
+    Collider* collider = nullptr;  // null once unregistered
+    GameObject* object = nullptr;
+    std::uint64_t serial = 0;  // registration order
+    BodyRecord* body = nullptr;  // the compound it is part of; null when standalone
+    int childIndex = -1;
+    // Standalone object: static colliders, and every trigger (triggers never join a compound).
+    std::unique_ptr<btCollisionObject> standalone;
+    std::unique_ptr<btCollisionShape> shape;
+    // Triangle data a mesh shape points into.
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    // What the shape was built from, to notice edits.
+    float builtSignature = 0;
+    Vec3 builtScale{1.f};
+    Vec3 builtCenter{0.f};
+    bool builtTrigger = false;
+    const Mesh* builtMesh = nullptr;
+    Transform* builtParent = nullptr;
+    bool builtForDynamic = false;
+    // Last pose given to a standalone object.
+    Vec3 lastPos{0.f};
+    Quat lastRot{1.f, 0.f, 0.f, 0.f};
+
+    bool alive() const { return collider != nullptr; }
+    bool trigger() const { return builtTrigger; }
+    // The object that receives events for this collider: the trigger's own, the body's, or its own when static.
+    GameObject* eventObject() const;
+};
+
+struct BodyRecord {
+    PhysicsImpl* impl = nullptr;
+    Rigidbody* rb = nullptr;  // null once unregistered
+    GameObject* object = nullptr;
+    std::uint64_t serial = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRecord*> children;  // in compound order
+    bool inWorld = false;
+    bool shapeDirty = true;
+    Vec3 com{0.f};  // centre of mass in the object's frame
+    int depth = 0;  // hierarchy depth: parents are written back before children
+    // State as last exchanged with the component, to notice game-code edits.
+    Vec3 lastVel{0.f}, lastAngVel{0.f};
+    Vec3 lastPos{0.f};
+    Quat lastRot{1.f, 0.f, 0.f, 0.f};
+    float lastMass = -1, lastDrag = -1, lastAngDrag = -1;
+    bool lastKinematic = false, lastGravity = true, lastCcd = false, lastNeverSleep = false;
+    int lastConstraints = -1;
+    Vec3 prePos{0.f};  // position before the step, for frozen axes
+    Vec3 preVel{0.f};  // velocity before the step, for impact speeds
+
+    bool alive() const { return rb != nullptr; }
+    bool kinematic() const { return lastKinematic; }
+    btTransform ComOffset() const { return btTransform(btQuaternion::getIdentity(), ToBt(com)); }
+};
+
+class Dispatcher;
+
+struct ContactKey {
+    std::uint64_t a = 0, b = 0;  // instance ids of the two event objects, a < b
+    auto operator<=>(const ContactKey&) const = default;
+};
+
+struct PairData {
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+    GameObject* colliderA = nullptr;  // first collider object seen on each side
+    GameObject* colliderB = nullptr;
+    Vec3 velA{0.f}, velB{0.f};
+    std::vector<ContactPoint> points;  // normals point towards a
+};
+
+struct TriggerData {
+    GameObject* volume = nullptr;
+    GameObject* other = nullptr;
+};
+
+struct PhysicsImpl {
+    explicit PhysicsImpl(PhysicsWorld& owner);
+    ~PhysicsImpl();
+
+    PhysicsWorld& owner;
+    World& world;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<Dispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::uint64_t nextSerial = 1;
+    bool structureDirty = false;
+    bool simulating = false;   // inside stepSimulation or the step phases: no structure changes
+    bool dispatching = false;  // inside contact callbacks
+
+    std::array<std::uint32_t, kLayerCount> layerMask{};  // bit b of layerMask[a]: a and b collide
+
+    struct Listener {
+        StepPhase phase;
+        StepListener* listener;
+    };
+    std::vector<Listener> listeners;
+
+    std::map<ContactKey, PairData> contacts;   // touching after the last step
+    std::map<ContactKey, TriggerData> triggers;  // overlapping after the last step
+    std::set<std::uint64_t> dropped;  // objects that left the simulation since the last step
+
+    // ---- registration (from the components)
+    void RegisterBody(Rigidbody& rb);
+    void UnregisterBody(Rigidbody& rb);
+    void RegisterCollider(Collider& c);
+    void UnregisterCollider(Collider& c);
+    void DropPairsOf(const GameObject& obj);
+
+    // ---- the step
+    void Step(float dt);
+    void FlushStructure();
+    void UpdateMembership();
+    void BuildColliderShape(ColliderRecord& c, bool forDynamic);
+    void RebuildBody(BodyRecord& b);
+    void AddBodyToWorld(BodyRecord& b);
+    void RemoveBodyFromWorld(BodyRecord& b);
+    void AddStandalone(ColliderRecord& c);
+    void RemoveStandalone(ColliderRecord& c);
+    void DetectColliderEdits();
+    void SyncIn();
+    void SyncStandalone();
+    void ApplyBodySettings(BodyRecord& b);
+    void ApplyPending();
+    void SyncOut();
+    void CollectAndDispatch();
+    void RunPhase(StepPhase phase, float dt);
+
+    // ---- queries and filters
+    bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+    int LayerOf(const btCollisionObject* o) const;
+    ColliderRecord* ColliderOf(const btCollisionObject* o, int childIndex) const;
+    GameObject* EventObjectOf(const btCollisionObject* o) const;
+    BodyRecord* BodyOf(const btCollisionObject* o) const;
+};
+
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, PhysicsImpl& impl) : btCollisionDispatcher(config), impl_(impl) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return btCollisionDispatcher::needsCollision(a, b) && impl_.PairAllowed(a, b);
+    }
+
+private:
+    PhysicsImpl& impl_;
+};
+
+// The simulation body behind a component, or null when it is not simulated.
+inline btRigidBody* BulletBody(const Rigidbody& rb) {
+    return rb.record() && rb.record()->inWorld ? rb.record()->body.get() : nullptr;
+}
+
+}  // namespace ht::detail

@@ -1,0 +1,267 @@
+#include "engine/vehicle/AIDriver.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/CarController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ht {
+
+namespace {
+
+constexpr float kG = 9.81f;
+
+Vec3 Flat(const Vec3& v) { return {v.x, 0, v.z}; }
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Flat(a - b)); }
+
+}  // namespace
+
+void AIDriver::Describe(TypeBuilder<AIDriver>& t) {
+    t.Enum("mode", &AIDriver::mode, {{"FollowWaypoints", FollowWaypoints}, {"ChaseTarget", ChaseTarget}})
+        .Field("waypointContainer", &AIDriver::waypointContainer)
+        .Field("currentWaypoint", &AIDriver::currentWaypoint)
+        .Field("nextWaypointPassRadius", &AIDriver::nextWaypointPassRadius)
+        .Field("loop", &AIDriver::loop)
+        .Field("target", &AIDriver::target)
+        .Field("maxSpeed", &AIDriver::maxSpeed)
+        .Field("derby", &AIDriver::derby);
+}
+
+AIDriver::~AIDriver() {
+    if (physics_) physics_->RemoveStepListener(this);
+}
+
+void AIDriver::OnEnable() {
+    physics_ = physics::Get(world());
+    // Drives from the step's driver phase: its input is used in the same step, whatever the component order.
+    if (physics_) physics_->AddStepListener(StepPhase::Drivers, this);
+}
+
+void AIDriver::OnDisable() {
+    if (physics_) physics_->RemoveStepListener(this);
+    physics_ = nullptr;
+}
+
+int AIDriver::WaypointCount() const {
+    return waypointContainer && !waypointContainer->destroyed() ? waypointContainer->transform().childCount() : 0;
+}
+
+Vec3 AIDriver::Waypoint(int i) const { return waypointContainer->transform().GetChild(i)->position(); }
+
+int AIDriver::Next(int i) const {
+    int n = WaypointCount();
+    if (i + 1 < n) return i + 1;
+    return loop ? 0 : n - 1;
+}
+
+void AIDriver::OnPhysicsStep(StepPhase, float dt) {
+    if (!car_ || !car_->isActiveAndEnabled()) car_ = gameObject().GetComponent<CarController>();
+    if (!car_ || !car_->isActiveAndEnabled()) return;
+    Transform& t = transform();
+    Vec3 pos = t.position();
+    float speed = car_->speedKmh();
+
+    // Flipped: on its side or roof for a while, it is set back on its wheels where it is.
+    if (t.up().y < 0.3f) {
+        flippedFor_ += dt;
+        if (flippedFor_ > flipTime) {
+            RightTheCar();
+            flippedFor_ = 0;
+        }
+    } else {
+        flippedFor_ = 0;
+    }
+
+    if (mode == ChaseTarget && target && !target->destroyed()) {
+        Chase(pos);
+    } else {
+        FollowRoute(pos, speed);
+    }
+
+    Vec3 local = t.InverseTransformDirection(aim_ - pos);
+    float angle = glm::degrees(std::atan2(local.x, local.z));
+    // Pure pursuit: the wheel angle that puts the car on an arc through the aim point.
+    float dist = std::max(glm::length(Flat(aim_ - pos)), 1.f);
+    float wheelbase = 2.6f;
+    float steerDeg = glm::degrees(std::atan(2 * wheelbase * std::sin(glm::radians(angle)) / dist));
+    float steerLimit = std::max(car_->maxSteerAngle * (1 - std::clamp(speed / car_->steerReferenceSpeed, 0.f, 1.f)) +
+                                    car_->highSpeedSteerAngle * std::clamp(speed / car_->steerReferenceSpeed, 0.f, 1.f),
+                                1.f);
+    float steer = std::clamp(steerDeg / steerLimit, -1.f, 1.f);
+    if (std::fabs(angle) > 90) steer = angle > 0 ? 1.f : -1.f;
+
+    float throttle = 0, brake = 0;
+    float err = desired_ - speed;
+    if (err > 0) {
+        throttle = std::clamp(err / 8.f, 0.2f, 1.f);
+    } else if (err < -4) {
+        brake = std::clamp(-err / 25.f, 0.1f, 1.f);
+    }
+    if (std::fabs(angle) > 100 && speed < 20) throttle = std::min(throttle, 0.6f);
+
+    // No progress while trying to go: back out, steering the other way, then try again.
+    rammingCooldown_ = std::max(0.f, rammingCooldown_ - dt);
+    if (reverseLeft_ > 0) {
+        reverseLeft_ -= dt;
+        car_->input = CarInput{reverseSteer_, 0, 1, false};
+        return;
+    }
+    if (throttle > 0.3f && speed < 3 && desired_ > 5) {
+        stuckFor_ += dt;
+    } else {
+        stuckFor_ = std::max(0.f, stuckFor_ - dt * 2);
+    }
+    // A derby car shoving its target backs off sooner, to ram again.
+    bool shoving = derby && mode == ChaseTarget && target && FlatDistance(target->transform().position(), pos) < 6;
+    if (stuckFor_ > (shoving ? stuckTime * 0.5f : stuckTime)) {
+        stuckFor_ = 0;
+        reverseLeft_ = reverseTime;
+        reverseSteer_ = -steer;
+        car_->input = CarInput{reverseSteer_, 0, 1, false};
+        return;
+    }
+    car_->input = CarInput{steer, throttle, brake, false};
+}
+
+void AIDriver::FollowRoute(const Vec3& pos, float speed) {
+    int n = WaypointCount();
+    if (n == 0) {
+        aim_ = pos + transform().forward() * 10.f;
+        desired_ = 0;
+        return;
+    }
+    currentWaypoint = std::clamp(currentWaypoint, 0, n - 1);
+    // Passed: within the radius, or beyond the waypoint along the route (a wide line still counts).
+    for (int guard = 0; guard < n; ++guard) {
+        Vec3 wp = Waypoint(currentWaypoint);
+        int next = Next(currentWaypoint);
+        bool last = !loop && currentWaypoint == n - 1;
+        Vec3 outDir = next != currentWaypoint ? Flat(Waypoint(next) - wp) : Vec3(0.f);
+        bool beyond = glm::dot(outDir, outDir) > 1e-4f && glm::dot(Flat(pos - wp), glm::normalize(outDir)) > 0 &&
+                      FlatDistance(pos, wp) < nextWaypointPassRadius * 3;
+        if (last || (FlatDistance(pos, wp) > nextWaypointPassRadius && !beyond)) break;
+        if (next == 0 && currentWaypoint == n - 1) ++laps_;
+        currentWaypoint = next;
+    }
+
+    // The aim point: from the car's place on the current leg, lookAhead metres further along the route.
+    float v = speed / 3.6f;
+    float ahead = lookAhead + v * lookAheadTime;
+    int prev = currentWaypoint > 0 ? currentWaypoint - 1 : (loop ? n - 1 : 0);
+    Vec3 a = Waypoint(prev), b = Waypoint(currentWaypoint);
+    Vec3 ab = Flat(b - a);
+    float legLen = glm::length(ab);
+    Vec3 cursor = b;
+    float remaining = ahead;
+    if (legLen > 1e-3f) {
+        float s = std::clamp(glm::dot(Flat(pos - a), ab) / (legLen * legLen), 0.f, 1.f);
+        Vec3 onLeg = a + (b - a) * s;
+        float toEnd = legLen * (1 - s);
+        if (remaining < toEnd) {
+            cursor = onLeg + (b - a) * (remaining / legLen);
+            remaining = 0;
+        } else {
+            remaining -= toEnd;
+        }
+    }
+    int i = currentWaypoint;
+    for (int guard = 0; guard < n && remaining > 0; ++guard) {
+        int j = Next(i);
+        if (j == i) break;
+        Vec3 p = Waypoint(i), q = Waypoint(j);
+        float len = glm::length(Flat(q - p));
+        if (len >= remaining) {
+            cursor = p + (q - p) * (remaining / len);
+            remaining = 0;
+            break;
+        }
+        remaining -= len;
+        cursor = q;
+        i = j;
+    }
+    aim_ = cursor;
+
+    // Speed: the slowest of what each corner ahead allows, given the braking distance to it.
+    desired_ = maxSpeed;
+    float along = FlatDistance(pos, b);
+    i = currentWaypoint;
+    for (int k = 0; k < std::min(n, 6); ++k) {
+        int j = Next(i);
+        int h = i > 0 ? i - 1 : (loop ? n - 1 : 0);
+        if (j == i) {
+            // The end of an open route: stop there.
+            desired_ = std::min(desired_, std::sqrt(2 * brakingDecel * std::max(along - 2.f, 0.f)) * 3.6f);
+            break;
+        }
+        Vec3 in = Flat(Waypoint(i) - Waypoint(h)), out = Flat(Waypoint(j) - Waypoint(i));
+        float li = glm::length(in), lo = glm::length(out);
+        if (li > 1e-3f && lo > 1e-3f) {
+            float cosT = std::clamp(glm::dot(in, out) / (li * lo), -1.f, 1.f);
+            float turn = std::acos(cosT);
+            if (turn > 0.05f) {
+                // The arc that meets both legs at their midpoints.
+                float radius = 0.5f * std::min(li, lo) / std::tan(turn * 0.5f);
+                float corner = std::sqrt(cornerGrip * kG * std::max(radius, 2.f));
+                float allowed = std::sqrt(corner * corner + 2 * brakingDecel * std::max(along - 3.f, 0.f)) * 3.6f;
+                desired_ = std::min(desired_, allowed);
+            }
+        }
+        along += lo;
+        if (along > 250) break;
+        i = j;
+    }
+    desired_ = std::max(desired_, 12.f);
+}
+
+void AIDriver::Chase(const Vec3& pos) {
+    Transform& tt = target->transform();
+    Vec3 tp = tt.position();
+    Vec3 tv(0.f);
+    if (auto* rb = target->GetComponent<Rigidbody>()) tv = rb->velocity;
+    float dist = FlatDistance(tp, pos);
+    // Lead a moving target by the time it takes to close the gap.
+    float closing = std::max(car_->speedKmh() / 3.6f, 8.f);
+    float lead = std::min(dist / closing, 2.f);
+    aim_ = tp + Flat(tv) * lead;
+    if (derby) {
+        desired_ = maxSpeed;
+    } else {
+        float room = std::max(dist - chaseStopDistance, 0.f);
+        float targetSpeed = glm::length(Flat(tv)) * 3.6f;
+        desired_ = std::min(maxSpeed, targetSpeed + std::sqrt(2 * brakingDecel * room) * 3.6f);
+        if (room <= 0) desired_ = 0;
+    }
+}
+
+void AIDriver::RightTheCar() {
+    auto* rb = gameObject().GetComponent<Rigidbody>();
+    Transform& t = transform();
+    Vec3 pos = t.position();
+    Vec3 look = aim_;
+    int n = WaypointCount();
+    if (mode == ChaseTarget && target) {
+        look = target->transform().position();
+    } else if (n > 0) {
+        look = Waypoint(std::clamp(currentWaypoint, 0, n - 1));
+    }
+    Vec3 dir = Flat(look - pos);
+    float yaw = glm::dot(dir, dir) > 1e-4f ? std::atan2(dir.x, dir.z) : 0.f;
+    Quat upright = glm::angleAxis(yaw, Vec3(0, 1, 0));
+    Vec3 raised = pos + Vec3(0, 1.0f, 0);
+    if (rb) {
+        rb->velocity = Vec3(0.f);
+        rb->angularVelocity = Vec3(0.f);
+        rb->Teleport(raised, upright);
+    } else {
+        t.SetPosition(raised);
+        t.SetRotation(upright);
+    }
+}
+
+void AIDriver::DrawDebug(PhysicsDebugDraw& out) {
+    out.Line(transform().position() + Vec3(0, 1, 0), aim_ + Vec3(0, 1, 0), Color(0.3f, 0.6f, 1));
+}
+
+}  // namespace ht

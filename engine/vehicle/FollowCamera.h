@@ -1,0 +1,39 @@
+#pragma once
+// The driving camera: behind and above its target at `distance` and `height`, turning with it smoothly,
+// every frame after the physics. With `following` off it leaves its transform alone, so game code can park
+// it (an intro fly-over anchor, the finish view).
+
+#include "engine/core/Component.h"
+
+namespace ht {
+
+class FollowCamera : public Component {
+    HT_COMPONENT(FollowCamera)
+public:
+    GameObject* target = nullptr;
+    bool following = true;
+    float distance = 6;  // metres behind the target
+    float height = 2.5f;  // metres above it
+    float heightDamping = 3;    // how fast the height catches up (1/s)
+    float rotationDamping = 3;  // how fast the heading catches up (1/s)
+    float lookAtHeight = 1;     // the camera looks at this point above the target
+    // A target that moves farther than this in one frame was teleported: the camera jumps with it.
+    float snapDistance = 25;
+
+    static void Describe(TypeBuilder<FollowCamera>& t);
+
+    // Puts the camera at its resting place behind the target at once.
+    void Snap();
+
+protected:
+    void LateUpdate() override;
+
+private:
+    void Place(float dt, bool snap);
+    bool placed_ = false;
+    float yaw_ = 0;  // radians, heading of the camera
+    float currentHeight_ = 0;
+    Vec3 lastTarget_{0.f};
+};
+
+}  // namespace ht
