@@ -96,6 +96,25 @@ Rect CanvasRect(const GameObject& obj) {
     return {glm::min(mn, mx), glm::max(mn, mx)};
 }
 
+namespace {
+// The anchor reference point of an object inside its parent's rectangle.
+Vec2 ReferencePoint(const GameObject& obj) {
+    const Transform* parentT = obj.transform().parent();
+    Rect parent = parentT ? CanvasRect(parentT->gameObject()) : Rect{{0, 0}, {1280, 720}};
+    auto* rt = obj.GetComponent<RectTransform>();
+    if (!rt) return parent.min;
+    Vec2 amin = parent.min + parent.size() * rt->anchorMin;
+    Vec2 amax = parent.min + parent.size() * rt->anchorMax;
+    return amin + (amax - amin) * rt->pivot;
+}
+}  // namespace
+
+Vec2 CanvasPoint(const GameObject& obj) {
+    return ReferencePoint(obj) + Vec2(obj.transform().localPosition.x, obj.transform().localPosition.y);
+}
+
+Vec2 LocalFromCanvas(const GameObject& obj, Vec2 canvasPoint) { return canvasPoint - ReferencePoint(obj); }
+
 Button* ButtonAt(World& world, Vec2 p) {
     Button* hit = nullptr;
     // Later in hierarchy order draws on top, so the last match wins.

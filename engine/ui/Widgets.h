@@ -124,6 +124,10 @@ namespace ui {
 Rect CanvasRect(const GameObject& obj);
 // The canvas above an object, if any.
 Canvas* CanvasOf(const GameObject& obj);
+// Where an object's pivot is, in canvas units.
+Vec2 CanvasPoint(const GameObject& obj);
+// The local position (x, y) that puts an object's pivot at a canvas point (scale of its parents ignored).
+Vec2 LocalFromCanvas(const GameObject& obj, Vec2 canvasPoint);
 // The topmost clickable button under a canvas point, or null.
 Button* ButtonAt(World& world, Vec2 canvasPoint);
 }  // namespace ui
