@@ -25,7 +25,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
     t.Field("isTrigger", static_cast<bool BoxCollider::*>(&Collider::isTrigger))
-        .Field("center", static_cast<Vec3 BoxCollider::*>(&Collider::center)).Field("size", &BoxCollider::size);
+        .Field("center", static_cast<Vec3 BoxCollider::*>(&Collider::center))
+        .Field("size", &BoxCollider::size);
 }
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
@@ -43,7 +44,8 @@ void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
 }
 
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& t) {
-    t.Field("isTrigger", static_cast<bool MeshCollider::*>(&Collider::isTrigger)).Field("convex", &MeshCollider::convex);
+    t.Field("isTrigger", static_cast<bool MeshCollider::*>(&Collider::isTrigger))
+        .Field("convex", &MeshCollider::convex);
 }
 
 }  // namespace ht

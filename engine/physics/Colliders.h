@@ -18,10 +18,10 @@ class Rigidbody;
 namespace detail {
 struct ColliderRecord;
 struct PhysicsImpl;
-}
+}  // namespace detail
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     bool isTrigger = false;
@@ -38,18 +38,18 @@ public:
     // The shape parameters folded into one number, to notice edits.
     virtual float ShapeSignature() const = 0;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend struct detail::PhysicsImpl;
     detail::ColliderRecord* record_ = nullptr;
 };
 
 class BoxCollider : public Collider {
     HT_COMPONENT(BoxCollider)
-public:
+  public:
     Vec3 size{1.f};
     static void Describe(TypeBuilder<BoxCollider>& t);
     Kind kind() const override { return Kind::Box; }
@@ -58,7 +58,7 @@ public:
 
 class SphereCollider : public Collider {
     HT_COMPONENT(SphereCollider)
-public:
+  public:
     float radius = 0.5f;
     static void Describe(TypeBuilder<SphereCollider>& t);
     Kind kind() const override { return Kind::Sphere; }
@@ -67,10 +67,10 @@ public:
 
 class CapsuleCollider : public Collider {
     HT_COMPONENT(CapsuleCollider)
-public:
+  public:
     float radius = 0.5f;
-    float height = 2;    // end to end, including the caps
-    int direction = 1;   // axis: 0 x, 1 y, 2 z
+    float height = 2;   // end to end, including the caps
+    int direction = 1;  // axis: 0 x, 1 y, 2 z
     static void Describe(TypeBuilder<CapsuleCollider>& t);
     Kind kind() const override { return Kind::Capsule; }
     float ShapeSignature() const override { return radius * 1.31f + height * 1.73f + direction * 2.17f; }
@@ -80,7 +80,7 @@ public:
 // vertices is used instead.
 class MeshCollider : public Collider {
     HT_COMPONENT(MeshCollider)
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
     bool convex = false;
     static void Describe(TypeBuilder<MeshCollider>& t);

@@ -35,7 +35,7 @@ struct RaycastHit {
 
 // Lines for a debug overlay; the front end implements it.
 class PhysicsDebugDraw {
-public:
+  public:
     virtual ~PhysicsDebugDraw() = default;
     virtual void Line(const Vec3& from, const Vec3& to, const Color& color) = 0;
 };
@@ -51,7 +51,7 @@ enum class StepPhase {
 };
 
 class StepListener {
-public:
+  public:
     virtual ~StepListener() = default;
     virtual void OnPhysicsStep(StepPhase phase, float dt) = 0;
     // Extra lines for PhysicsWorld::DrawDebug (suspension rays, AI targets).
@@ -63,7 +63,7 @@ struct PhysicsImpl;
 }
 
 class PhysicsWorld final : public World::System, public PhysicsHook {
-public:
+  public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -106,7 +106,7 @@ public:
     // Internal to engine/physics and engine/vehicle.
     detail::PhysicsImpl& impl() { return *impl_; }
 
-private:
+  private:
     World& world_;
     std::unique_ptr<detail::PhysicsImpl> impl_;
     long long stepCount_ = 0;

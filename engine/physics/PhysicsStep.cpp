@@ -16,7 +16,8 @@ constexpr float kTouchDistance = 0.01f;
 // ---------------------------------------------------------------- lookups
 
 BodyRecord* PhysicsImpl::BodyOf(const btCollisionObject* o) const {
-    if (o->getUserIndex() == static_cast<int>(OwnerKind::Body)) return static_cast<BodyRecord*>(o->getUserPointer());
+    if (o->getUserIndex() == static_cast<int>(OwnerKind::Body))
+        return static_cast<BodyRecord*>(o->getUserPointer());
     return nullptr;
 }
 
@@ -24,7 +25,8 @@ ColliderRecord* PhysicsImpl::ColliderOf(const btCollisionObject* o, int childInd
     if (o->getUserIndex() == static_cast<int>(OwnerKind::Collider))
         return static_cast<ColliderRecord*>(o->getUserPointer());
     if (BodyRecord* b = BodyOf(o)) {
-        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size())) return b->children[childIndex];
+        if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size()))
+            return b->children[childIndex];
         return b->children.empty() ? nullptr : b->children.front();
     }
     return nullptr;
@@ -74,7 +76,8 @@ bool PhysicsImpl::PairAllowed(const btCollisionObject* a, const btCollisionObjec
 void PhysicsImpl::RunPhase(StepPhase phase, float dt) {
     std::size_t n = listeners.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (listeners[i].phase == phase && listeners[i].listener) listeners[i].listener->OnPhysicsStep(phase, dt);
+        if (listeners[i].phase == phase && listeners[i].listener)
+            listeners[i].listener->OnPhysicsStep(phase, dt);
     }
 }
 
@@ -112,7 +115,8 @@ void PhysicsImpl::DetectColliderEdits() {
             structureDirty = true;
             continue;
         }
-        const Mesh* mesh = col.kind() == Collider::Kind::Mesh ? static_cast<MeshCollider&>(col).mesh.get() : nullptr;
+        const Mesh* mesh =
+            col.kind() == Collider::Kind::Mesh ? static_cast<MeshCollider&>(col).mesh.get() : nullptr;
         bool edited = col.ShapeSignature() != c.builtSignature || col.center != c.builtCenter ||
                       mesh != c.builtMesh || t.lossyScale() != c.builtScale;
         if (!edited) continue;
@@ -137,7 +141,8 @@ void PhysicsImpl::SyncStandalone() {
         if (p == c.lastPos && q == c.lastRot) continue;
         c.lastPos = p;
         c.lastRot = q;
-        btTransform pose = ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(c.builtCenter * c.builtScale));
+        btTransform pose =
+            ToBt(p, q) * btTransform(btQuaternion::getIdentity(), ToBt(c.builtCenter * c.builtScale));
         c.standalone->setWorldTransform(pose);
         c.standalone->setInterpolationWorldTransform(pose);
         dynamics->updateSingleAabb(c.standalone.get());
@@ -267,7 +272,8 @@ void PhysicsImpl::SyncOut() {
             b.lastRot = t.rotation();
         }
         if (rb.velocity == b.lastVel) rb.velocity = b.lastVel = v;
-        if (rb.angularVelocity == b.lastAngVel) rb.angularVelocity = b.lastAngVel = ToVec(body.getAngularVelocity());
+        if (rb.angularVelocity == b.lastAngVel)
+            rb.angularVelocity = b.lastAngVel = ToVec(body.getAngularVelocity());
     }
 }
 
@@ -288,10 +294,12 @@ void PhysicsImpl::CollectAndDispatch() {
         bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
         if (trigger) {
             bool overlap = false;
-            for (int k = 0; k < count && !overlap; ++k) overlap = m->getContactPoint(k).getDistance() < 0;
+            for (int k = 0; k < count && !overlap; ++k)
+                overlap = m->getContactPoint(k).getDistance() < 0;
             if (!overlap) continue;
             bool swap = e0->instanceId() > e1->instanceId();
-            ContactKey key{std::min(e0->instanceId(), e1->instanceId()), std::max(e0->instanceId(), e1->instanceId())};
+            ContactKey key{std::min(e0->instanceId(), e1->instanceId()),
+                           std::max(e0->instanceId(), e1->instanceId())};
             TriggerData& d = curTriggers[key];
             // The volume is the trigger side (the first one by id when both are).
             bool t0 = !o0->hasContactResponse(), t1 = !o1->hasContactResponse();
@@ -305,7 +313,8 @@ void PhysicsImpl::CollectAndDispatch() {
             continue;
         }
         bool firstIsA = e0->instanceId() < e1->instanceId();
-        ContactKey key{std::min(e0->instanceId(), e1->instanceId()), std::max(e0->instanceId(), e1->instanceId())};
+        ContactKey key{std::min(e0->instanceId(), e1->instanceId()),
+                       std::max(e0->instanceId(), e1->instanceId())};
         PairData* d = nullptr;
         for (int k = 0; k < count; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
@@ -366,7 +375,8 @@ void PhysicsImpl::CollectAndDispatch() {
         triggerEvents.push_back({key, triggers.count(key) ? ContactPhase::Stay : ContactPhase::Enter, data});
     for (auto& [key, data] : triggers)
         if (!curTriggers.count(key)) triggerEvents.push_back({key, ContactPhase::Exit, data});
-    std::stable_sort(triggerEvents.begin(), triggerEvents.end(), [](auto& x, auto& y) { return x.key < y.key; });
+    std::stable_sort(triggerEvents.begin(), triggerEvents.end(),
+                     [](auto& x, auto& y) { return x.key < y.key; });
 
     contacts = std::move(cur);
     triggers = std::move(curTriggers);
@@ -385,7 +395,8 @@ void PhysicsImpl::CollectAndDispatch() {
         forB.otherCollider = e.data.colliderA ? e.data.colliderA : e.data.a;
         forB.relativeVelocity = e.data.velB - e.data.velA;
         forB.contacts = e.data.points;
-        for (auto& p : forB.contacts) p.normal = -p.normal;
+        for (auto& p : forB.contacts)
+            p.normal = -p.normal;
         world.DispatchCollision(*e.data.a, forA, *e.data.b, forB, e.phase);
     }
     for (TriggerEvent& e : triggerEvents) {

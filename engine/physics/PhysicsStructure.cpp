@@ -14,7 +14,8 @@ namespace {
 
 int DepthOf(const GameObject& o) {
     int d = 0;
-    for (const Transform* t = o.transform().parent(); t; t = t->parent()) ++d;
+    for (const Transform* t = o.transform().parent(); t; t = t->parent())
+        ++d;
     return d;
 }
 
@@ -27,7 +28,9 @@ BodyRecord* FindBodyFor(const GameObject& o) {
     return nullptr;
 }
 
-Vec3 AbsScale(const Vec3& s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+Vec3 AbsScale(const Vec3& s) {
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
 
 float ShapeVolume(const btCollisionShape& s) {
     btVector3 mn, mx;
@@ -219,7 +222,8 @@ void PhysicsImpl::BuildColliderShape(ColliderRecord& c, bool forDynamic) {
             break;
         }
         case Collider::Kind::Sphere: {
-            float r = std::fabs(static_cast<SphereCollider&>(col).radius) * std::max({scale.x, scale.y, scale.z});
+            float r =
+                std::fabs(static_cast<SphereCollider&>(col).radius) * std::max({scale.x, scale.y, scale.z});
             c.shape = std::make_unique<btSphereShape>(std::max(r, 0.005f));
             break;
         }
@@ -250,7 +254,8 @@ void PhysicsImpl::BuildColliderShape(ColliderRecord& c, bool forDynamic) {
             const Mesh& m = *mc.mesh;
             if (mc.convex || forDynamic) {
                 auto hull = std::make_unique<btConvexHullShape>();
-                for (const Vec3& p : m.positions) hull->addPoint(ToBt(p * c.builtScale), false);
+                for (const Vec3& p : m.positions)
+                    hull->addPoint(ToBt(p * c.builtScale), false);
                 hull->recalcLocalAabb();
                 hull->optimizeConvexHull();
                 c.shape = std::move(hull);
@@ -266,7 +271,8 @@ void PhysicsImpl::BuildColliderShape(ColliderRecord& c, bool forDynamic) {
             c.meshIndices.assign(m.indices.begin(), m.indices.begin() + static_cast<long>(triCount * 3));
             c.meshArray = std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(triCount), c.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
-                static_cast<int>(m.positions.size()), c.meshVertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+                static_cast<int>(m.positions.size()), c.meshVertices.data(),
+                3 * static_cast<int>(sizeof(btScalar)));
             c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArray.get(), true);
             break;
         }
@@ -283,13 +289,14 @@ void PhysicsImpl::AddStandalone(ColliderRecord& c) {
     Transform& t = c.object->transform();
     c.lastPos = t.position();
     c.lastRot = t.rotation();
-    btTransform pose = ToBt(c.lastPos, c.lastRot) * btTransform(btQuaternion::getIdentity(),
-                                                               ToBt(c.builtCenter * c.builtScale));
+    btTransform pose = ToBt(c.lastPos, c.lastRot) *
+                       btTransform(btQuaternion::getIdentity(), ToBt(c.builtCenter * c.builtScale));
     obj->setWorldTransform(pose);
     obj->setInterpolationWorldTransform(pose);
     int group, mask;
     if (c.builtTrigger) {
-        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (c.body) {
             group = kTriggerOnBody;
             mask = kStatic | kKinematic | kDynamic | kTriggerStatic | kTriggerOnBody;
@@ -361,7 +368,8 @@ void PhysicsImpl::RebuildBody(BodyRecord& b) {
         Vec3 relPos = invRot * (ct.position() - bodyPos);
         Quat relRot = invRot * ct.rotation();
         Vec3 centerWorldScaled = c->builtCenter * c->builtScale;
-        btTransform local = ToBt(relPos, relRot) * btTransform(btQuaternion::getIdentity(), ToBt(centerWorldScaled));
+        btTransform local =
+            ToBt(relPos, relRot) * btTransform(btQuaternion::getIdentity(), ToBt(centerWorldScaled));
         parts.push_back({local, ShapeVolume(*c->shape)});
     }
     if (rb.automaticCenterOfMass) {
@@ -393,7 +401,8 @@ void PhysicsImpl::RebuildBody(BodyRecord& b) {
     btVector3 inertia(0, 0, 0);
     if (!rb.isKinematic) {
         float totalVol = 0;
-        for (auto& p : parts) totalVol += p.volume;
+        for (auto& p : parts)
+            totalVol += p.volume;
         if (parts.empty()) {
             inertia = btVector3(1, 1, 1) * mass * 0.01f;
         }
@@ -477,7 +486,8 @@ void PhysicsImpl::ApplyBodySettings(BodyRecord& b) {
             body.updateInertiaTensor();
         }
         int state = rb.neverSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG;
-        if (body.getActivationState() == DISABLE_DEACTIVATION || rb.neverSleep) body.forceActivationState(state);
+        if (body.getActivationState() == DISABLE_DEACTIVATION || rb.neverSleep)
+            body.forceActivationState(state);
     }
     b.lastMass = rb.mass;
     b.lastNeverSleep = rb.neverSleep;

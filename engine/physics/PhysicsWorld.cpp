@@ -21,7 +21,9 @@ void PhysicsWorld::Step(float dt) {
     ++stepCount_;
 }
 
-Vec3 PhysicsWorld::gravity() const { return ToVec(impl_->dynamics->getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+    return ToVec(impl_->dynamics->getGravity());
+}
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
     impl_->dynamics->setGravity(ToBt(g));
@@ -112,9 +114,11 @@ struct RayHit {
 };
 
 // Exact for boxes and spheres (the library's general convex test is off by centimetres on large boxes, which
-// a suspension feels); the library's own tests for the rest. A ray that starts inside a solid does not hit it.
-void TestShape(const btCollisionShape* shape, const btTransform& pose, const btVector3& from, const btVector3& dir,
-               float maxDistance, btCollisionObject* owner, int child, std::optional<RayHit>& best) {
+// a suspension feels); the library's own tests for the rest. A ray that starts inside a solid does not hit
+// it.
+void TestShape(const btCollisionShape* shape, const btTransform& pose, const btVector3& from,
+               const btVector3& dir, float maxDistance, btCollisionObject* owner, int child,
+               std::optional<RayHit>& best) {
     float limit = best ? best->distance : maxDistance;
     switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
@@ -158,8 +162,8 @@ void TestShape(const btCollisionShape* shape, const btTransform& pose, const btV
         case COMPOUND_SHAPE_PROXYTYPE: {
             auto* compound = static_cast<const btCompoundShape*>(shape);
             for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                TestShape(compound->getChildShape(i), pose * compound->getChildTransform(i), from, dir, maxDistance,
-                          owner, i, best);
+                TestShape(compound->getChildShape(i), pose * compound->getChildTransform(i), from, dir,
+                          maxDistance, owner, i, best);
             return;
         }
         default: {
@@ -234,12 +238,13 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
 namespace {
 
 class DebugAdapter final : public btIDebugDraw {
-public:
+  public:
     explicit DebugAdapter(PhysicsDebugDraw& out) : out_(out) {}
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
         out_.Line(ToVec(from), ToVec(to), Color(color.x(), color.y(), color.z(), 1));
     }
-    void drawContactPoint(const btVector3& p, const btVector3& n, btScalar, int, const btVector3& color) override {
+    void drawContactPoint(const btVector3& p, const btVector3& n, btScalar, int,
+                          const btVector3& color) override {
         drawLine(p, p + n * 0.3f, color);
     }
     void reportErrorWarning(const char*) override {}
@@ -247,7 +252,7 @@ public:
     void setDebugMode(int mode) override { mode_ = mode; }
     int getDebugMode() const override { return mode_; }
 
-private:
+  private:
     PhysicsDebugDraw& out_;
     int mode_ = DBG_DrawWireframe | DBG_DrawContactPoints;
 };
@@ -295,7 +300,9 @@ PhysicsWorld& Install(World& world) {
     return *pw;
 }
 
-PhysicsWorld* Get(const World& world) { return world.GetSystem<PhysicsWorld>(); }
+PhysicsWorld* Get(const World& world) {
+    return world.GetSystem<PhysicsWorld>();
+}
 
 }  // namespace physics
 

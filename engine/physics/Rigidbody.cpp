@@ -46,10 +46,18 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: pendingForce_ += force; break;
-        case ForceMode::Acceleration: pendingForce_ += force * mass; break;
-        case ForceMode::Impulse: pendingImpulse_ += force; break;
-        case ForceMode::VelocityChange: pendingVelocityChange_ += force; break;
+        case ForceMode::Force:
+            pendingForce_ += force;
+            break;
+        case ForceMode::Acceleration:
+            pendingForce_ += force * mass;
+            break;
+        case ForceMode::Impulse:
+            pendingImpulse_ += force;
+            break;
+        case ForceMode::VelocityChange:
+            pendingVelocityChange_ += force;
+            break;
     }
 }
 
@@ -68,14 +76,20 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
             pendingImpulse_ += force;
             pendingAngularImpulse_ += glm::cross(r, force);
             break;
-        case ForceMode::VelocityChange: pendingPointVelocityChanges_.push_back({force, worldPoint}); break;
+        case ForceMode::VelocityChange:
+            pendingPointVelocityChanges_.push_back({force, worldPoint});
+            break;
     }
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: pendingTorque_ += torque; break;
-        case ForceMode::Impulse: pendingAngularImpulse_ += torque; break;
+        case ForceMode::Force:
+            pendingTorque_ += torque;
+            break;
+        case ForceMode::Impulse:
+            pendingAngularImpulse_ += torque;
+            break;
         case ForceMode::Acceleration:
         case ForceMode::VelocityChange: {
             // Scaled by the inertia so that the change does not depend on it.

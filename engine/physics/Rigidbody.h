@@ -15,7 +15,7 @@ namespace ht {
 namespace detail {
 struct BodyRecord;
 struct PhysicsImpl;
-}
+}  // namespace detail
 
 enum class ForceMode {
     Force,           // newtons, over the step
@@ -42,7 +42,7 @@ enum : int {
 
 class Rigidbody : public Component {
     HT_COMPONENT(Rigidbody)
-public:
+  public:
     ~Rigidbody() override;
 
     float mass = 1;
@@ -75,7 +75,8 @@ public:
     // Dynamic: same as Teleport.
     void MovePosition(const Vec3& worldPosition);
     void MoveRotation(const Quat& worldRotation);
-    // Puts the body there at once, with no travel in between (no push, no interpolated sweep); velocities kept.
+    // Puts the body there at once, with no travel in between (no push, no interpolated sweep); velocities
+    // kept.
     void Teleport(const Vec3& worldPosition, const Quat& worldRotation);
 
     void Sleep();
@@ -90,11 +91,11 @@ public:
 
     detail::BodyRecord* record() const { return record_; }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend struct detail::PhysicsImpl;
     friend struct detail::BodyRecord;
     detail::BodyRecord* record_ = nullptr;

@@ -12,9 +12,13 @@ namespace {
 
 constexpr float kG = 9.81f;
 
-Vec3 Flat(const Vec3& v) { return {v.x, 0, v.z}; }
+Vec3 Flat(const Vec3& v) {
+    return {v.x, 0, v.z};
+}
 
-float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Flat(a - b)); }
+float FlatDistance(const Vec3& a, const Vec3& b) {
+    return glm::length(Flat(a - b));
+}
 
 }  // namespace
 
@@ -45,10 +49,13 @@ void AIDriver::OnDisable() {
 }
 
 int AIDriver::WaypointCount() const {
-    return waypointContainer && !waypointContainer->destroyed() ? waypointContainer->transform().childCount() : 0;
+    return waypointContainer && !waypointContainer->destroyed() ? waypointContainer->transform().childCount()
+                                                                : 0;
 }
 
-Vec3 AIDriver::Waypoint(int i) const { return waypointContainer->transform().GetChild(i)->position(); }
+Vec3 AIDriver::Waypoint(int i) const {
+    return waypointContainer->transform().GetChild(i)->position();
+}
 
 int AIDriver::Next(int i) const {
     int n = WaypointCount();
@@ -86,9 +93,10 @@ void AIDriver::OnPhysicsStep(StepPhase, float dt) {
     float dist = std::max(glm::length(Flat(aim_ - pos)), 1.f);
     float wheelbase = 2.6f;
     float steerDeg = glm::degrees(std::atan(2 * wheelbase * std::sin(glm::radians(angle)) / dist));
-    float steerLimit = std::max(car_->maxSteerAngle * (1 - std::clamp(speed / car_->steerReferenceSpeed, 0.f, 1.f)) +
-                                    car_->highSpeedSteerAngle * std::clamp(speed / car_->steerReferenceSpeed, 0.f, 1.f),
-                                1.f);
+    float steerLimit =
+        std::max(car_->maxSteerAngle * (1 - std::clamp(speed / car_->steerReferenceSpeed, 0.f, 1.f)) +
+                     car_->highSpeedSteerAngle * std::clamp(speed / car_->steerReferenceSpeed, 0.f, 1.f),
+                 1.f);
     float steer = std::clamp(steerDeg / steerLimit, -1.f, 1.f);
     if (std::fabs(angle) > 90) steer = angle > 0 ? 1.f : -1.f;
 
@@ -114,7 +122,8 @@ void AIDriver::OnPhysicsStep(StepPhase, float dt) {
         stuckFor_ = std::max(0.f, stuckFor_ - dt * 2);
     }
     // A derby car shoving its target backs off sooner, to ram again.
-    bool shoving = derby && mode == ChaseTarget && target && FlatDistance(target->transform().position(), pos) < 6;
+    bool shoving =
+        derby && mode == ChaseTarget && target && FlatDistance(target->transform().position(), pos) < 6;
     if (stuckFor_ > (shoving ? stuckTime * 0.5f : stuckTime)) {
         stuckFor_ = 0;
         reverseLeft_ = reverseTime;
@@ -139,7 +148,8 @@ void AIDriver::FollowRoute(const Vec3& pos, float speed) {
         int next = Next(currentWaypoint);
         bool last = !loop && currentWaypoint == n - 1;
         Vec3 outDir = next != currentWaypoint ? Flat(Waypoint(next) - wp) : Vec3(0.f);
-        bool beyond = glm::dot(outDir, outDir) > 1e-4f && glm::dot(Flat(pos - wp), glm::normalize(outDir)) > 0 &&
+        bool beyond = glm::dot(outDir, outDir) > 1e-4f &&
+                      glm::dot(Flat(pos - wp), glm::normalize(outDir)) > 0 &&
                       FlatDistance(pos, wp) < nextWaypointPassRadius * 3;
         if (last || (FlatDistance(pos, wp) > nextWaypointPassRadius && !beyond)) break;
         if (next == 0 && currentWaypoint == n - 1) ++laps_;
@@ -204,7 +214,8 @@ void AIDriver::FollowRoute(const Vec3& pos, float speed) {
                 // The arc that meets both legs at their midpoints.
                 float radius = 0.5f * std::min(li, lo) / std::tan(turn * 0.5f);
                 float corner = std::sqrt(cornerGrip * kG * std::max(radius, 2.f));
-                float allowed = std::sqrt(corner * corner + 2 * brakingDecel * std::max(along - 3.f, 0.f)) * 3.6f;
+                float allowed =
+                    std::sqrt(corner * corner + 2 * brakingDecel * std::max(along - 3.f, 0.f)) * 3.6f;
                 desired_ = std::min(desired_, allowed);
             }
         }

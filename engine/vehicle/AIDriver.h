@@ -16,7 +16,7 @@ class CarController;
 
 class AIDriver : public Component, public StepListener {
     HT_COMPONENT(AIDriver)
-public:
+  public:
     enum Mode { FollowWaypoints = 0, ChaseTarget = 1 };
     ~AIDriver() override;
 
@@ -30,13 +30,13 @@ public:
     bool derby = false;
 
     // Tuning.
-    float lookAhead = 5;        // metres ahead on the route, plus lookAheadTime of travel
+    float lookAhead = 5;  // metres ahead on the route, plus lookAheadTime of travel
     float lookAheadTime = 0.45f;
-    float cornerGrip = 0.75f;   // the share of g it dares in a corner
-    float brakingDecel = 6;     // m/s² it plans to brake with
-    float stuckTime = 2;        // seconds without progress before reversing
+    float cornerGrip = 0.75f;  // the share of g it dares in a corner
+    float brakingDecel = 6;    // m/s² it plans to brake with
+    float stuckTime = 2;       // seconds without progress before reversing
     float reverseTime = 1.4f;
-    float flipTime = 2;         // seconds on its side or roof before righting
+    float flipTime = 2;           // seconds on its side or roof before righting
     float chaseStopDistance = 5;  // a non-derby chaser stops this close
 
     static void Describe(TypeBuilder<AIDriver>& t);
@@ -49,11 +49,11 @@ public:
     void OnPhysicsStep(StepPhase phase, float dt) override;
     void DrawDebug(PhysicsDebugDraw& out) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     int WaypointCount() const;
     Vec3 Waypoint(int i) const;
     int Next(int i) const;

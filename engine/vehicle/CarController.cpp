@@ -15,7 +15,9 @@ namespace {
 
 constexpr float kRadPerSecToRpm = 9.5492966f;
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace
 
@@ -27,7 +29,8 @@ void CarController::Describe(TypeBuilder<CarController>& t) {
         .Field("brakeTorque", &CarController::brakeTorque)
         .Field("maxSteerAngle", &CarController::maxSteerAngle)
         .Field("downforce", &CarController::downforce)
-        .Property("engineRPM", [](const CarController& c) { return Value(static_cast<double>(c.engineRPM())); })
+        .Property("engineRPM",
+                  [](const CarController& c) { return Value(static_cast<double>(c.engineRPM())); })
         .Property("currentGear", [](const CarController& c) { return Value(c.currentGear()); })
         .Property("speed", [](const CarController& c) { return Value(static_cast<double>(c.speedKmh())); });
 }
@@ -63,9 +66,13 @@ void CarController::AddInputHook(CarInputHook* hook) {
     if (std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end()) hooks_.push_back(hook);
 }
 
-void CarController::RemoveInputHook(CarInputHook* hook) { std::erase(hooks_, hook); }
+void CarController::RemoveInputHook(CarInputHook* hook) {
+    std::erase(hooks_, hook);
+}
 
-float CarController::speedKmh() const { return std::fabs(forwardSpeed_) * 3.6f; }
+float CarController::speedKmh() const {
+    return std::fabs(forwardSpeed_) * 3.6f;
+}
 
 std::vector<float> CarController::GearRatiosFor(float topSpeedKmh, float rpm, float wheelRadius, int gears) {
     gears = std::max(gears, 1);
@@ -109,7 +116,8 @@ void CarController::OnPhysicsStep(StepPhase phase, float dt) {
 }
 
 void CarController::Control(float dt) {
-    for (CarInputHook* h : hooks_) h->OnCarInput(input);
+    for (CarInputHook* h : hooks_)
+        h->OnCarInput(input);
     if (!body_) body_ = gameObject().GetComponent<Rigidbody>();
     btRigidBody* body = body_ ? BulletBody(*body_) : nullptr;
     if (!body || body_->isKinematic) {
@@ -147,7 +155,8 @@ void CarController::Control(float dt) {
     for (int i = 0; i < 4; ++i) {
         WheelCollider* w = wheelColliders[i];
         if (!w || !w->isActiveAndEnabled()) continue;
-        bool isDriven = driveType == DriveType::AllWheels || (driveType == DriveType::FrontWheels ? i < 2 : i >= 2);
+        bool isDriven =
+            driveType == DriveType::AllWheels || (driveType == DriveType::FrontWheels ? i < 2 : i >= 2);
         if (!isDriven) continue;
         wheelRadius = w->radius;
         wheelSpeed += w->isGrounded() ? std::fabs(forwardSpeed_) / w->radius : std::fabs(w->angularSpeed());
@@ -184,7 +193,8 @@ void CarController::Control(float dt) {
     float wheelTorque = torque * ratio * drivetrainEfficiency * pedal * governor * (gear_ < 0 ? -1.f : 1.f);
 
     // Speed-sensitive steering, turned at a limited rate.
-    float steerLimit = Lerp(maxSteerAngle, highSpeedSteerAngle, std::clamp(kmh / steerReferenceSpeed, 0.f, 1.f));
+    float steerLimit =
+        Lerp(maxSteerAngle, highSpeedSteerAngle, std::clamp(kmh / steerReferenceSpeed, 0.f, 1.f));
     float wanted = in.steer * steerLimit;
     float rate = steerSpeed * dt * (std::fabs(wanted) < std::fabs(steer_) ? 1.5f : 1.f);
     steer_ += std::clamp(wanted - steer_, -rate, rate);
@@ -193,7 +203,8 @@ void CarController::Control(float dt) {
         WheelCollider* w = wheelColliders[i];
         if (!w) continue;
         bool front = i < 2;
-        bool isDriven = driveType == DriveType::AllWheels || (driveType == DriveType::FrontWheels ? front : !front);
+        bool isDriven =
+            driveType == DriveType::AllWheels || (driveType == DriveType::FrontWheels ? front : !front);
         w->motorTorque = isDriven && driven > 0 ? wheelTorque / static_cast<float>(driven) : 0;
         w->brakeTorque = brakePedal * brakeTorque * (front ? 1.2f : 0.8f);
         w->steerAngle = front ? steer_ : 0;

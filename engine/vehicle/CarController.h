@@ -23,7 +23,7 @@ float EngineTorqueFactor(float rpmFraction);
 
 class CarController : public Component, public StepListener {
     HT_COMPONENT(CarController)
-public:
+  public:
     ~CarController() override;
 
     CarInput input;
@@ -31,11 +31,11 @@ public:
     bool canControl = true;
 
     // ---- engine and gearbox
-    float maxspeed = 160;           // top speed, km/h
-    float maxEngineRPM = 6500;      // rev limit; the gearbox shifts up near it
+    float maxspeed = 160;       // top speed, km/h
+    float maxEngineRPM = 6500;  // rev limit; the gearbox shifts up near it
     float idleRPM = 900;
-    float engineTorque = 320;       // peak, N·m
-    float torqueCurveRPM = 6500;    // the rpm the torque curve is drawn over (the engine as built)
+    float engineTorque = 320;     // peak, N·m
+    float torqueCurveRPM = 6500;  // the rpm the torque curve is drawn over (the engine as built)
     std::vector<float> gearRatios{3.4f, 2.2f, 1.6f, 1.25f, 1.0f};  // including the final drive
     float reverseRatio = 3.4f;
     float drivetrainEfficiency = 0.9f;
@@ -43,19 +43,19 @@ public:
     float reverseSpeed = 30;  // km/h
 
     // ---- brakes and steering
-    float brakeTorque = 2200;      // per wheel at full pedal, N·m
-    float handbrakeTorque = 3500;  // rear wheels
-    float handbrakeGrip = 0.45f;   // rear side grip while the handbrake is on
-    float maxSteerAngle = 34;      // degrees at a standstill
-    float highSpeedSteerAngle = 7;  // degrees at steerReferenceSpeed and above
+    float brakeTorque = 2200;         // per wheel at full pedal, N·m
+    float handbrakeTorque = 3500;     // rear wheels
+    float handbrakeGrip = 0.45f;      // rear side grip while the handbrake is on
+    float maxSteerAngle = 34;         // degrees at a standstill
+    float highSpeedSteerAngle = 7;    // degrees at steerReferenceSpeed and above
     float steerReferenceSpeed = 150;  // km/h
-    float steerSpeed = 180;        // degrees per second the front wheels turn
+    float steerSpeed = 180;           // degrees per second the front wheels turn
 
     // ---- aids
-    float downforce = 1.2f;     // N per (m/s)² while on the ground
-    float airDrag = 0.4f;       // N per (m/s)²
-    float antiRoll = 9000;      // N per metre of difference in travel across an axle
-    float stability = 1;        // strength of the upright aid in the air and on two wheels
+    float downforce = 1.2f;  // N per (m/s)² while on the ground
+    float airDrag = 0.4f;    // N per (m/s)²
+    float antiRoll = 9000;   // N per metre of difference in travel across an axle
+    float stability = 1;     // strength of the upright aid in the air and on two wheels
 
     std::array<WheelCollider*, 4> wheelColliders{};  // FL, FR, RL, RR
     std::array<GameObject*, 4> wheelModels{};        // the visible wheels, placed every frame
@@ -65,7 +65,7 @@ public:
     // ---- state for sound, HUD and game rules
     float engineRPM() const { return rpm_; }
     int currentGear() const { return gear_; }  // -1 reverse, 1.. forward
-    float speedKmh() const;                     // speed along the car's heading, km/h, never negative
+    float speedKmh() const;                    // speed along the car's heading, km/h, never negative
     float forwardSpeed() const { return forwardSpeed_; }  // m/s, negative when backing
     int groundedWheels() const { return grounded_; }
     float steerAngle() const { return steer_; }
@@ -80,12 +80,12 @@ public:
 
     void OnPhysicsStep(StepPhase phase, float dt) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     void Control(float dt);
     void Aids(float dt);
     float TorqueAt(float rpm) const;

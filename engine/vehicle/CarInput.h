@@ -13,9 +13,10 @@ struct CarInput {
     bool operator==(const CarInput&) const = default;
 };
 
-// Sees (and may replace) the input a car is about to use, once per physics step: replays record and play here.
+// Sees (and may replace) the input a car is about to use, once per physics step: replays record and play
+// here.
 class CarInputHook {
-public:
+  public:
     virtual ~CarInputHook() = default;
     virtual void OnCarInput(CarInput& input) = 0;
 };

@@ -38,7 +38,9 @@ void CarReplay::Play() {
     mode = Playing;
 }
 
-void CarReplay::Stop() { mode = Off; }
+void CarReplay::Stop() {
+    mode = Off;
+}
 
 void CarReplay::OnCarInput(CarInput& input) {
     if (mode == Recording) {

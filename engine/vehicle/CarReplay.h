@@ -13,7 +13,7 @@ class CarController;
 
 class CarReplay : public Component, public CarInputHook {
     HT_COMPONENT(CarReplay)
-public:
+  public:
     enum Mode { Off = 0, Recording = 1, Playing = 2 };
     ~CarReplay() override;
 
@@ -32,11 +32,11 @@ public:
 
     void OnCarInput(CarInput& input) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     CarController* car_ = nullptr;
 };
 

@@ -42,7 +42,8 @@ void AddQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec3& outside, const
 // +x/z1, -x/z1.
 void AddPrism(Mesh& m, const Vec3 (&c)[8], const Color& color) {
     Vec3 mid(0.f);
-    for (const Vec3& p : c) mid += p * 0.125f;
+    for (const Vec3& p : c)
+        mid += p * 0.125f;
     AddQuad(m, c[0], c[1], c[2], c[3], mid, color);
     AddQuad(m, c[4], c[5], c[6], c[7], mid, color);
     AddQuad(m, c[0], c[1], c[5], c[4], mid, color);
@@ -51,10 +52,11 @@ void AddPrism(Mesh& m, const Vec3 (&c)[8], const Color& color) {
     AddQuad(m, c[3], c[0], c[4], c[7], mid, color);
 }
 
-// A block that may narrow and shorten towards its top: bottom spans z0..z1 at half width w0, top zt0..zt1 at w1.
+// A block that may narrow and shorten towards its top: bottom spans z0..z1 at half width w0, top zt0..zt1 at
+// w1.
 void AddTaper(Mesh& m, float y0, float y1, float w0, float w1, float z0, float z1, float zt0, float zt1,
               const Color& color, float x = 0) {
-    Vec3 c[8] = {{x - w0, y0, z0}, {x + w0, y0, z0}, {x + w0, y0, z1}, {x - w0, y0, z1},
+    Vec3 c[8] = {{x - w0, y0, z0},  {x + w0, y0, z0},  {x + w0, y0, z1},  {x - w0, y0, z1},
                  {x - w1, y1, zt0}, {x + w1, y1, zt0}, {x + w1, y1, zt1}, {x - w1, y1, zt1}};
     AddPrism(m, c, color);
 }
@@ -65,11 +67,13 @@ void AddBox(Mesh& m, const Vec3& center, const Vec3& size, const Color& color) {
              center.z + h.z, color, center.x);
 }
 
-Color Shade(const Color& c, float k) { return {std::min(c.r * k, 1.f), std::min(c.g * k, 1.f), std::min(c.b * k, 1.f), 1}; }
+Color Shade(const Color& c, float k) {
+    return {std::min(c.r * k, 1.f), std::min(c.g * k, 1.f), std::min(c.b * k, 1.f), 1};
+}
 
 struct Cabin {
-    float zBack, zFront;       // the cabin's base
-    float topBack, topFront;   // its roof
+    float zBack, zFront;      // the cabin's base
+    float topBack, topFront;  // its roof
     float height;
 };
 
@@ -78,21 +82,33 @@ Cabin CabinFor(const CarTemplate& t) {
     float L = t.length;
     float h = t.cabinHeight;
     switch (t.style) {
-        case CarStyle::Hatchback: return {-0.46f * L, 0.18f * L, -0.44f * L, -0.02f * L, h};
-        case CarStyle::Sedan: return {-0.26f * L, 0.2f * L, -0.16f * L, 0.06f * L, h};
-        case CarStyle::Coupe: return {-0.3f * L, 0.16f * L, -0.14f * L, 0.0f, h};
-        case CarStyle::Pickup: return {-0.1f * L, 0.2f * L, -0.09f * L, 0.1f * L, h};
-        case CarStyle::Suv: return {-0.46f * L, 0.2f * L, -0.45f * L, 0.04f * L, h};
-        case CarStyle::Muscle: return {-0.3f * L, 0.08f * L, -0.2f * L, -0.04f * L, h};
-        case CarStyle::Sports: return {-0.24f * L, 0.14f * L, -0.12f * L, 0.02f * L, h};
-        case CarStyle::Buggy: return {-0.2f * L, 0.15f * L, -0.18f * L, 0.1f * L, h};
-        case CarStyle::Van: return {-0.48f * L, 0.3f * L, -0.48f * L, 0.2f * L, h};
-        case CarStyle::Supercar: return {-0.2f * L, 0.18f * L, -0.06f * L, 0.04f * L, h};
+        case CarStyle::Hatchback:
+            return {-0.46f * L, 0.18f * L, -0.44f * L, -0.02f * L, h};
+        case CarStyle::Sedan:
+            return {-0.26f * L, 0.2f * L, -0.16f * L, 0.06f * L, h};
+        case CarStyle::Coupe:
+            return {-0.3f * L, 0.16f * L, -0.14f * L, 0.0f, h};
+        case CarStyle::Pickup:
+            return {-0.1f * L, 0.2f * L, -0.09f * L, 0.1f * L, h};
+        case CarStyle::Suv:
+            return {-0.46f * L, 0.2f * L, -0.45f * L, 0.04f * L, h};
+        case CarStyle::Muscle:
+            return {-0.3f * L, 0.08f * L, -0.2f * L, -0.04f * L, h};
+        case CarStyle::Sports:
+            return {-0.24f * L, 0.14f * L, -0.12f * L, 0.02f * L, h};
+        case CarStyle::Buggy:
+            return {-0.2f * L, 0.15f * L, -0.18f * L, 0.1f * L, h};
+        case CarStyle::Van:
+            return {-0.48f * L, 0.3f * L, -0.48f * L, 0.2f * L, h};
+        case CarStyle::Supercar:
+            return {-0.2f * L, 0.18f * L, -0.06f * L, 0.04f * L, h};
     }
     return {-0.25f * L, 0.2f * L, -0.15f * L, 0.05f * L, h};
 }
 
-float Clearance(const CarTemplate& t) { return t.wheelRadius * 0.9f + 0.04f; }
+float Clearance(const CarTemplate& t) {
+    return t.wheelRadius * 0.9f + 0.04f;
+}
 
 std::shared_ptr<Mesh> BuildBodyMesh(const CarTemplate& t) {
     auto mesh = std::make_shared<Mesh>();
@@ -102,12 +118,15 @@ std::shared_ptr<Mesh> BuildBodyMesh(const CarTemplate& t) {
     const float y0 = Clearance(t), y1 = y0 + H;
     const Color paint = t.color;
     const Color dark = Shade(paint, 0.7f);
-    const bool wedge = t.style == CarStyle::Supercar || t.style == CarStyle::Sports || t.style == CarStyle::Coupe;
+    const bool wedge =
+        t.style == CarStyle::Supercar || t.style == CarStyle::Sports || t.style == CarStyle::Coupe;
 
     // Lower body: wedge styles slope down towards the nose.
-    float noseDrop = wedge ? H * 0.45f : (t.style == CarStyle::Van || t.style == CarStyle::Suv ? 0.f : H * 0.15f);
-    Vec3 body[8] = {{-W, y0, -L}, {W, y0, -L}, {W, y0, L}, {-W, y0, L},
-                    {-W, y1, -L}, {W, y1, -L}, {W, y1 - noseDrop, L}, {-W, y1 - noseDrop, L}};
+    float noseDrop =
+        wedge ? H * 0.45f : (t.style == CarStyle::Van || t.style == CarStyle::Suv ? 0.f : H * 0.15f);
+    Vec3 body[8] = {{-W, y0, -L},          {W, y0, -L},           {W, y0, L},
+                    {-W, y0, L},           {-W, y1, -L},          {W, y1, -L},
+                    {W, y1 - noseDrop, L}, {-W, y1 - noseDrop, L}};
     AddPrism(m, body, paint);
     // A darker sill along the bottom.
     AddBox(m, {0, y0 + 0.06f, 0}, {t.width + 0.02f, 0.12f, t.length * 0.7f}, dark);
@@ -121,10 +140,12 @@ std::shared_ptr<Mesh> BuildBodyMesh(const CarTemplate& t) {
         for (float x : {-roofW, roofW})
             for (float z : {c.zBack, c.zFront})
                 AddBox(m, {x, y1 + c.height * 0.5f, z}, {post, c.height, post}, kTrim);
-        AddBox(m, {0, y1 + c.height, (c.zBack + c.zFront) * 0.5f}, {roofW * 2 + post, post, c.zFront - c.zBack + post}, kTrim);
+        AddBox(m, {0, y1 + c.height, (c.zBack + c.zFront) * 0.5f},
+               {roofW * 2 + post, post, c.zFront - c.zBack + post}, kTrim);
         AddBox(m, {0, y1 + 0.25f, c.zBack + 0.3f}, {W, 0.5f, 0.15f}, kTrim);  // seat backs
     } else {
-        AddTaper(m, y1, y1 + c.height * 0.9f, W * 0.92f, roofW, c.zBack, c.zFront, c.topBack, c.topFront, kGlass);
+        AddTaper(m, y1, y1 + c.height * 0.9f, W * 0.92f, roofW, c.zBack, c.zFront, c.topBack, c.topFront,
+                 kGlass);
         AddTaper(m, y1 + c.height * 0.9f, y1 + c.height, roofW, roofW * 0.96f, c.topBack, c.topFront,
                  c.topBack + 0.03f, c.topFront - 0.03f, paint);
     }
@@ -166,7 +187,8 @@ std::shared_ptr<Mesh> BuildBodyMesh(const CarTemplate& t) {
         case CarStyle::Buggy:
             AddBox(m, {0, y1 + 0.15f, L * 0.5f}, {W * 1.2f, 0.3f, L * 0.6f}, dark);
             break;
-        default: break;
+        default:
+            break;
     }
 
     // Bumpers and lights.
@@ -194,13 +216,15 @@ std::shared_ptr<Mesh> BuildWheelMesh(float radius, float width) {
     };
     for (int i = 0; i < kSegments; ++i) {
         int j = (i + 1) % kSegments;
-        AddQuad(m, ring(i, radius, -hw), ring(j, radius, -hw), ring(j, radius, hw), ring(i, radius, hw), Vec3(0.f), kTyre);
+        AddQuad(m, ring(i, radius, -hw), ring(j, radius, -hw), ring(j, radius, hw), ring(i, radius, hw),
+                Vec3(0.f), kTyre);
         for (float side : {-1.f, 1.f}) {
             Vec3 center(side * hw, 0, 0);
             Vec3 inner = center * 0.5f;
-            AddQuad(m, ring(i, radius, side * hw), ring(j, radius, side * hw), ring(j, radius * 0.6f, side * hw),
-                    ring(i, radius * 0.6f, side * hw), inner, kTyre);
-            AddQuad(m, ring(i, radius * 0.6f, side * hw), ring(j, radius * 0.6f, side * hw), center, center, inner, kHub);
+            AddQuad(m, ring(i, radius, side * hw), ring(j, radius, side * hw),
+                    ring(j, radius * 0.6f, side * hw), ring(i, radius * 0.6f, side * hw), inner, kTyre);
+            AddQuad(m, ring(i, radius * 0.6f, side * hw), ring(j, radius * 0.6f, side * hw), center, center,
+                    inner, kHub);
         }
     }
     mesh->version = 1;
@@ -219,7 +243,8 @@ std::shared_ptr<Material> PlainMaterial(const std::string& name) {
 GameObject& SpawnCar(World& world, int index, const Vec3& position, const Quat& rotation) {
     const CarTemplate& t = GetCarTemplate(index);
     World::BuildScope scope(world);
-    GameObject& root = world.CreateObject(fmt::format("Car{}_{}", std::clamp(index, 0, kCarCount - 1), t.name));
+    GameObject& root =
+        world.CreateObject(fmt::format("Car{}_{}", std::clamp(index, 0, kCarCount - 1), t.name));
     root.tag = "Player";
     root.transform().localPosition = position;
     root.transform().localRotation = glm::normalize(rotation);
@@ -239,7 +264,8 @@ GameObject& SpawnCar(World& world, int index, const Vec3& position, const Quat& 
     bodyBox.friction = 0.4f;
     Cabin cabin = CabinFor(t);
     auto& cabinBox = root.AddComponent<BoxCollider>();
-    cabinBox.center = Vec3(0, clearance + t.bodyHeight + t.cabinHeight * 0.5f, (cabin.zBack + cabin.zFront) * 0.5f);
+    cabinBox.center =
+        Vec3(0, clearance + t.bodyHeight + t.cabinHeight * 0.5f, (cabin.zBack + cabin.zFront) * 0.5f);
     cabinBox.size = Vec3(t.width * 0.85f, t.cabinHeight, cabin.zFront - cabin.zBack);
     cabinBox.friction = 0.4f;
 
@@ -256,7 +282,8 @@ GameObject& SpawnCar(World& world, int index, const Vec3& position, const Quat& 
     float mountY = t.wheelRadius + t.suspensionTravel - sag;
     float axle = t.length * 0.5f - t.wheelRadius * 1.35f;
     float track = t.width * 0.5f - t.wheelRadius * 0.3f;
-    const Vec3 mounts[4] = {{-track, mountY, axle}, {track, mountY, axle}, {-track, mountY, -axle}, {track, mountY, -axle}};
+    const Vec3 mounts[4] = {
+        {-track, mountY, axle}, {track, mountY, axle}, {-track, mountY, -axle}, {track, mountY, -axle}};
     const char* names[4] = {"FL", "FR", "RL", "RR"};
 
     GameObject& colliderGroup = world.CreateObject("WheelColliders", &root.transform());

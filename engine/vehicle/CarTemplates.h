@@ -22,11 +22,11 @@ struct CarTemplate {
     float maxRPM;
     int gears;
     DriveType drive;
-    float grip;               // tyre friction coefficient
-    float suspensionTravel;   // metres
-    float suspensionFreq;     // Hz, how stiff the springs are for the mass
-    float downforce;          // N per (m/s)²
-    float steerAngle;         // degrees at a standstill
+    float grip;              // tyre friction coefficient
+    float suspensionTravel;  // metres
+    float suspensionFreq;    // Hz, how stiff the springs are for the mass
+    float downforce;         // N per (m/s)²
+    float steerAngle;        // degrees at a standstill
 };
 
 constexpr int kCarCount = 18;

@@ -9,11 +9,11 @@ namespace ht {
 
 class FollowCamera : public Component {
     HT_COMPONENT(FollowCamera)
-public:
+  public:
     GameObject* target = nullptr;
     bool following = true;
-    float distance = 6;  // metres behind the target
-    float height = 2.5f;  // metres above it
+    float distance = 6;         // metres behind the target
+    float height = 2.5f;        // metres above it
     float heightDamping = 3;    // how fast the height catches up (1/s)
     float rotationDamping = 3;  // how fast the heading catches up (1/s)
     float lookAtHeight = 1;     // the camera looks at this point above the target
@@ -25,10 +25,10 @@ public:
     // Puts the camera at its resting place behind the target at once.
     void Snap();
 
-protected:
+  protected:
     void LateUpdate() override;
 
-private:
+  private:
     void Place(float dt, bool snap);
     bool placed_ = false;
     float yaw_ = 0;  // radians, heading of the camera

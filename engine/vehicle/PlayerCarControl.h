@@ -10,10 +10,10 @@ class CarController;
 
 class PlayerCarControl : public Component {
     HT_COMPONENT(PlayerCarControl)
-public:
+  public:
     static void Describe(TypeBuilder<PlayerCarControl>&) {}
 
-protected:
+  protected:
     void FixedUpdate() override;
 };
 

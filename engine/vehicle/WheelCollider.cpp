@@ -59,7 +59,8 @@ void WheelCollider::ResetState() {
 }
 
 void WheelCollider::OnPhysicsStep(StepPhase, float dt) {
-    if (!body_ || !body_->simulated() || !body_->isActiveAndEnabled()) body_ = gameObject().GetComponentInParent<Rigidbody>();
+    if (!body_ || !body_->simulated() || !body_->isActiveAndEnabled())
+        body_ = gameObject().GetComponentInParent<Rigidbody>();
     btRigidBody* body = body_ ? BulletBody(*body_) : nullptr;
     Transform& t = transform();
     Vec3 mount = t.position();

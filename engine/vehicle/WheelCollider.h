@@ -12,7 +12,7 @@ class Rigidbody;
 
 class WheelCollider : public Component, public StepListener {
     HT_COMPONENT(WheelCollider)
-public:
+  public:
     ~WheelCollider() override;
 
     float radius = 0.34f;
@@ -29,9 +29,9 @@ public:
     float rollingResistance = 0.015f;
 
     // Commands, set by a car controller every step.
-    float motorTorque = 0;  // N·m, positive drives forwards
-    float brakeTorque = 0;  // N·m
-    float steerAngle = 0;   // degrees, positive turns right
+    float motorTorque = 0;        // N·m, positive drives forwards
+    float brakeTorque = 0;        // N·m
+    float steerAngle = 0;         // degrees, positive turns right
     float sidewaysGripScale = 1;  // below 1 while the handbrake locks the wheel
 
     static void Describe(TypeBuilder<WheelCollider>& t);
@@ -46,20 +46,20 @@ public:
     float rpm() const { return angularSpeed_ * 9.5492966f; }
     float angularSpeed() const { return angularSpeed_; }  // rad/s
     float sidewaysSlip() const { return sidewaysSlip_; }  // m/s across the tyre
-    float forwardSlip() const { return forwardSlip_; }    // 0..1: how much of the asked force the grip refused
-    float spinAngle() const { return spinAngle_; }        // degrees, for the wheel model
-    Vec3 wheelCenter() const { return wheelCenter_; }     // world
+    float forwardSlip() const { return forwardSlip_; }  // 0..1: how much of the asked force the grip refused
+    float spinAngle() const { return spinAngle_; }      // degrees, for the wheel model
+    Vec3 wheelCenter() const { return wheelCenter_; }   // world
     Rigidbody* attachedRigidbody() const { return body_; }
 
     // Suspension and tyre forces for one step; called by the physics world in the wheel phase.
     void OnPhysicsStep(StepPhase phase, float dt) override;
     void DrawDebug(PhysicsDebugDraw& out) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void ResetState();
 
     PhysicsWorld* physics_ = nullptr;

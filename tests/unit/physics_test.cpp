@@ -1,7 +1,7 @@
 // Rigid bodies, colliders, contacts, triggers, layers and ray queries on small scenes stepped by hand.
 
-#include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ constexpr float kStep = 0.02f;
 // Writes down every contact and trigger callback its object receives.
 class EventLog : public Component {
     HT_COMPONENT(EventLog)
-public:
+  public:
     struct Entry {
         std::string what;
         std::string other;
@@ -37,7 +37,8 @@ public:
 
     int Count(const std::string& what, const std::string& other = {}) const {
         int n = 0;
-        for (auto& e : entries) n += e.what == what && (other.empty() || e.other == other);
+        for (auto& e : entries)
+            n += e.what == what && (other.empty() || e.other == other);
         return n;
     }
     const Entry* First(const std::string& what) const {
@@ -46,15 +47,16 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     void Add(const char* what, const Collision& c) {
-        entries.push_back({what, c.other->name, glm::length(c.relativeVelocity), static_cast<int>(c.contacts.size()),
+        entries.push_back({what, c.other->name, glm::length(c.relativeVelocity),
+                           static_cast<int>(c.contacts.size()),
                            c.contacts.empty() ? Vec3(0.f) : c.contacts.front().normal});
     }
 };
 
 class PhysicsScene : public ::testing::Test {
-protected:
+  protected:
     World world;
     PhysicsWorld& physics = physics::Install(world);
 
@@ -73,7 +75,8 @@ protected:
     }
     void Run(float seconds) {
         int steps = static_cast<int>(std::lround(seconds / kStep));
-        for (int i = 0; i < steps; ++i) world.Frame(kStep);
+        for (int i = 0; i < steps; ++i)
+            world.Frame(kStep);
     }
 };
 
@@ -103,7 +106,8 @@ TEST_F(PhysicsScene, ContactReportsImpactSpeedBeforeTheSolver) {
         box.AddComponent<Rigidbody>();
         auto& log = box.AddComponent<EventLog>();
         auto& groundLog = g.AddComponent<EventLog>();
-        for (int i = 0; i < 200 && !log.First("enter"); ++i) w.Frame(kStep);
+        for (int i = 0; i < 200 && !log.First("enter"); ++i)
+            w.Frame(kStep);
         const auto* enter = log.First("enter");
         ASSERT_NE(enter, nullptr) << "h=" << h;
         float expected = std::sqrt(2 * 9.81f * h);
@@ -175,6 +179,35 @@ TEST_F(PhysicsScene, TriggerEnterAndExitOncePerPassThrough) {
     EXPECT_LE(gateLog.Count("tstay"), 12);
     // A trigger never pushes.
     EXPECT_NEAR(rb.velocity.z, 10, 1e-3f);
+}
+
+TEST_F(PhysicsScene, TriggerMovingWithABodyMeetsStaticAndDynamicColliders) {
+    // A kinematic rocket with its trigger on a child, flown by game code through a wall and a crate.
+    GameObject& wall = world.CreateObject("Wall");
+    wall.transform().localPosition = Vec3(0, 0, 10);
+    wall.AddComponent<BoxCollider>().size = Vec3(4, 4, 1);
+    GameObject& crate = Box("Crate", Vec3(0, 0, 20));
+    crate.GetComponent<Rigidbody>()->useGravity = false;
+    GameObject& rocket = world.CreateObject("Rocket");
+    auto& rrb = rocket.AddComponent<Rigidbody>();
+    rrb.isKinematic = true;
+    GameObject& tip = world.CreateObject("Tip", &rocket.transform());
+    auto& sphere = tip.AddComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.radius = 0.3f;
+    auto& tipLog = tip.AddComponent<EventLog>();
+    auto& crateLog = crate.AddComponent<EventLog>();
+    for (int i = 0; i < 150; ++i) {
+        rrb.MovePosition(Vec3(0, 0, static_cast<float>(i) * 0.2f));
+        world.Frame(kStep);
+    }
+    EXPECT_EQ(tipLog.Count("tenter", "Wall"), 1);
+    EXPECT_EQ(tipLog.Count("texit", "Wall"), 1);
+    EXPECT_EQ(tipLog.Count("tenter", "Crate"), 1);
+    EXPECT_EQ(tipLog.Count("texit", "Crate"), 1);
+    EXPECT_EQ(crateLog.Count("tenter", "Tip"), 1);
+    EXPECT_EQ(tipLog.Count("tenter", "Rocket"), 0) << "its own body is not an overlap";
+    EXPECT_NEAR(crate.transform().position().z, 20, 1e-3f) << "a trigger does not push";
 }
 
 TEST_F(PhysicsScene, TriggerIsExactNotItsBoundingBox) {
@@ -278,8 +311,9 @@ TEST_F(PhysicsScene, ForceModesScaleAsStated) {
         bool perStep;
         float expectedSpeedMass1, expectedSpeedMass4;
     };
-    for (const Case& c : {Case{ForceMode::Force, true, 2, 0.5f}, Case{ForceMode::Acceleration, true, 2, 2},
-                          Case{ForceMode::Impulse, false, 2, 0.5f}, Case{ForceMode::VelocityChange, false, 2, 2}}) {
+    for (const Case& c :
+         {Case{ForceMode::Force, true, 2, 0.5f}, Case{ForceMode::Acceleration, true, 2, 2},
+          Case{ForceMode::Impulse, false, 2, 0.5f}, Case{ForceMode::VelocityChange, false, 2, 2}}) {
         World w;
         physics::Install(w);
         std::vector<Rigidbody*> bodies;

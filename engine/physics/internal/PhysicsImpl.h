@@ -17,11 +17,21 @@
 
 namespace ht::detail {
 
-inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 ToVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat ToQuat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const Vec3& p, const Quat& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 // Broadphase groups: which kinds of object may pair at all (layers are checked per pair, every step).
 enum Group : int {
@@ -42,7 +52,7 @@ struct ColliderRecord {
     PhysicsImpl* impl = nullptr;
     Collider* collider = nullptr;  // null once unregistered
     GameObject* object = nullptr;
-    std::uint64_t serial = 0;  // registration order
+    std::uint64_t serial = 0;    // registration order
     BodyRecord* body = nullptr;  // the compound it is part of; null when standalone
     int childIndex = -1;
     // Standalone object: static colliders, and every trigger (triggers never join a compound).
@@ -66,7 +76,8 @@ struct ColliderRecord {
 
     bool alive() const { return collider != nullptr; }
     bool trigger() const { return builtTrigger; }
-    // The object that receives events for this collider: the trigger's own, the body's, or its own when static.
+    // The object that receives events for this collider: the trigger's own, the body's, or its own when
+    // static.
     GameObject* eventObject() const;
 };
 
@@ -145,9 +156,9 @@ struct PhysicsImpl {
     };
     std::vector<Listener> listeners;
 
-    std::map<ContactKey, PairData> contacts;   // touching after the last step
+    std::map<ContactKey, PairData> contacts;     // touching after the last step
     std::map<ContactKey, TriggerData> triggers;  // overlapping after the last step
-    std::set<std::uint64_t> dropped;  // objects that left the simulation since the last step
+    std::set<std::uint64_t> dropped;             // objects that left the simulation since the last step
 
     // ---- registration (from the components)
     void RegisterBody(Rigidbody& rb);
@@ -184,13 +195,14 @@ struct PhysicsImpl {
 };
 
 class Dispatcher final : public btCollisionDispatcher {
-public:
-    Dispatcher(btCollisionConfiguration* config, PhysicsImpl& impl) : btCollisionDispatcher(config), impl_(impl) {}
+  public:
+    Dispatcher(btCollisionConfiguration* config, PhysicsImpl& impl)
+        : btCollisionDispatcher(config), impl_(impl) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         return btCollisionDispatcher::needsCollision(a, b) && impl_.PairAllowed(a, b);
     }
 
-private:
+  private:
     PhysicsImpl& impl_;
 };
 
