@@ -211,7 +211,9 @@ void GameObject::PropagateActive(bool wasActive) {
         auto& ch = o->transform_.children_;
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
+    World::DeferFlush hold(world_);
     for (GameObject* o : order) {
+        if (o->destroyed_) continue;
         std::vector<Component*> comps;
         for (auto& c : o->components_) comps.push_back(c.get());
         for (Component* c : comps) {

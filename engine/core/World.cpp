@@ -23,7 +23,9 @@ World::World(WorldServices services) : services_(std::move(services)) {
 
 World::~World() {
     // Scene objects go first, then those that survived loads; each gets OnDisable and OnDestroy.
-    for (GameObject* root : Roots()) DestroyNow(*root);
+    ++flushLock_;
+    for (GameObject* root : Roots())
+        if (std::find(roots_.begin(), roots_.end(), root) != roots_.end()) DestroyNow(*root);
     objects_.clear();
     pumps_.clear();
     systems_.clear();
@@ -57,7 +59,11 @@ void World::Destroy(GameObject& obj) {
     }
     pendingDestroy_.push_back(&obj);
     NoteStructureChanged();
-    if (!inFrame_) Flush();
+    FlushIfIdle();
+}
+
+void World::FlushIfIdle() {
+    if (!inFrame_ && flushLock_ == 0) Flush();
 }
 
 void World::Destroy(GameObject& obj, double delaySeconds) {
@@ -83,7 +89,7 @@ void World::DestroyComponent(Component& c) {
     c.destroyed_ = true;
     pendingComponentDestroy_.push_back(&c);
     NoteStructureChanged();
-    if (!inFrame_) Flush();
+    FlushIfIdle();
 }
 
 void World::DontDestroyOnLoad(GameObject& obj) {
@@ -188,12 +194,16 @@ World::BuildScope::BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ > 0) return;
     // Awake (and OnEnable) in the order the components were added; new ones added meanwhile join the queue.
+    // Objects destroyed meanwhile stay in memory until the queue is done.
+    ++world_.flushLock_;
     for (std::size_t i = 0; i < world_.pendingAwake_.size(); ++i) {
         Component* c = world_.pendingAwake_[i];
         c->awakeQueued_ = false;
-        if (!c->destroyed_ && c->owner_->activeInHierarchy()) world_.ActivateComponent(*c);
+        if (!c->destroyed_ && !c->owner_->destroyed_ && c->owner_->activeInHierarchy()) world_.ActivateComponent(*c);
     }
     world_.pendingAwake_.clear();
+    --world_.flushLock_;
+    world_.FlushIfIdle();
 }
 
 void World::QueueAwake(Component* c) {
@@ -213,16 +223,18 @@ void World::ActivateComponent(Component& c) {
         QueueAwake(&c);
         return;
     }
+    ++flushLock_;
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();
-        if (c.destroyed_ || !c.owner_->activeInHierarchy()) return;
     }
-    if (c.enabled_ && !c.live_) {
+    if (!c.destroyed_ && !c.owner_->destroyed_ && c.owner_->activeInHierarchy() && c.enabled_ && !c.live_) {
         c.live_ = true;
         NoteStructureChanged();
         c.OnEnable();
     }
+    --flushLock_;
+    FlushIfIdle();
 }
 
 void World::DeactivateComponent(Component& c) {
@@ -230,7 +242,10 @@ void World::DeactivateComponent(Component& c) {
     c.live_ = false;
     NoteStructureChanged();
     scheduler_.StopAll(&c);
+    ++flushLock_;
     c.OnDisable();
+    --flushLock_;
+    FlushIfIdle();
 }
 
 const std::vector<Component*>& World::LiveComponents() {
@@ -328,6 +343,9 @@ void World::FixedStep() {
 }
 
 void World::Flush() {
+    if (flushing_) return;
+    flushing_ = true;
+    ++flushLock_;
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
         auto comps = std::move(pendingComponentDestroy_);
         pendingComponentDestroy_.clear();
@@ -339,8 +357,14 @@ void World::Flush() {
         }
         auto objs = std::move(pendingDestroy_);
         pendingDestroy_.clear();
-        for (GameObject* o : objs) DestroyNow(*o);
+        for (GameObject* o : objs) {
+            // A child destroyed on its own may already have gone with its parent.
+            bool alive = std::any_of(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
+            if (alive) DestroyNow(*o);
+        }
     }
+    --flushLock_;
+    flushing_ = false;
 }
 
 void World::DestroyNow(GameObject& root) {
@@ -448,8 +472,11 @@ void World::DoSceneLoad() {
     auto async = std::move(pendingAsync_);
     pendingAsync_.reset();
     if (!def) return;
-    for (GameObject* root : Roots())
-        if (!root->persistent_) DestroyNow(*root);
+    {
+        DeferFlush hold(*this);
+        for (GameObject* root : Roots())
+            if (!root->persistent_ && !root->destroyed_) DestroyNow(*root);
+    }
     activeScene_ = def->name;
     activeSceneIndex_ = def->buildIndex;
     ++sceneLoads_;

@@ -211,6 +211,21 @@ public:
         return ref;
     }
 
+    // Holds destroys back (they are applied when the last holder goes) while code walks objects outside a frame.
+    class DeferFlush {
+    public:
+        explicit DeferFlush(World& w) : world_(w) { ++world_.flushLock_; }
+        ~DeferFlush() {
+            --world_.flushLock_;
+            world_.FlushIfIdle();
+        }
+        DeferFlush(const DeferFlush&) = delete;
+        DeferFlush& operator=(const DeferFlush&) = delete;
+
+    private:
+        World& world_;
+    };
+
     // Internal: called by GameObject and Component.
     void NoteStructureChanged() { ++structureVersion_; }
     void QueueAwake(Component* c);
@@ -259,6 +274,10 @@ private:
     long long liveVersion_ = 0;
     std::vector<Component*> live_;
     bool inFrame_ = false;
+    // Above 0 while component code runs outside a frame: destroys wait until it returns (then flush).
+    int flushLock_ = 0;
+    bool flushing_ = false;
+    void FlushIfIdle();
 
     friend class GameObject;
     friend class Transform;
