@@ -1,0 +1,71 @@
+#pragma once
+// The world's audio sources through SDL2_mixer.
+//
+// Each playing source gets a mixer channel; its clip (WAV, OGG, FLAC, MP3: whatever SDL_mixer reads) is
+// decoded once into memory and played by a resampling effect on the channel (see Resampler.h), so pitch
+// follows the source every buffer. A source restarts when its playSerial moves with a Play, loops when it
+// loops, and stops when it stops playing; PlayOneShot clips play on a free channel. Volume is the source's
+// volume x the listener volume (x 0 when muted). Music is an ordinary looping source (a decoded OGG).
+// With no sound device the game runs silent and says so once.
+
+#include "engine/audio/Audio.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace ht::frontend {
+
+class AudioMixer {
+  public:
+    AudioMixer();
+    ~AudioMixer();
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    // False (with one warning) when there is no sound device: Sync then does nothing.
+    bool Open();
+    void Close();
+    bool open() const { return open_; }
+
+    // Call once per frame after the world's frame.
+    void Sync(const AudioSystem& audio, bool muted);
+    int playingVoices() const;
+    int clipsLoaded() const { return static_cast<int>(clips_.size()); }
+
+    static constexpr int kChannels = 32;
+    struct Clip;
+    struct Voice;
+
+  private:
+    std::shared_ptr<Clip> LoadClip(const AudioClip& clip);
+    int StartVoice(std::shared_ptr<Clip> clip, float pitch, bool loop, float volume);
+    void StopVoice(int channel);
+    void SetVolume(int channel, float volume);
+
+    bool open_ = false;
+    int frequency_ = 44100;
+    Mix_Chunk* silence_ = nullptr;
+    std::map<std::string, std::shared_ptr<Clip>> clips_;
+    std::vector<std::string> failed_;
+
+    // What the mixer knew of each source last frame.
+    struct Tracked {
+        long long serial = 0;
+        bool playing = false;
+        double time = 0;
+        int channel = -1;
+        const AudioClip* clip = nullptr;
+    };
+    std::map<const AudioSource*, Tracked> tracked_;
+    std::vector<int> oneShots_;
+    std::unique_ptr<std::array<Voice, kChannels>> voices_;
+    mutable std::mutex mutex_;  // guards voices_ against the audio thread
+};
+
+}  // namespace ht::frontend

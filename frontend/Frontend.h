@@ -1,0 +1,87 @@
+#pragma once
+// The desktop front end: a window that shows the world and lets a person play it.
+//
+// Each frame: SDL events -> World::input() (keys, gamepads, the pointer on the UI) -> World::Frame(dt) ->
+// the 3D scene from the main camera, the Canvas trees over it, the ImGui overlays -> sound -> swap.
+// The front end reads the scene, the widgets, materials, cameras and audio sources; besides the input it
+// writes only the on-screen controls' state (HoldButton::pressed, SteeringWheel value/held) and calls
+// Button::Click() for presses, as a player's touch would.
+//
+// Keys of the front end itself: F1 controls and settings, F2 scene inspector, F3 frame time, F11
+// fullscreen, F12 screenshot into the pictures folder. Settings (frontend.json) and key bindings
+// (bindings.json) live in the config folder ($XDG_CONFIG_HOME/hightrack).
+
+#include "engine/core/World.h"
+#include "frontend/Screenshot.h"
+#include "frontend/UiLayout.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ht::frontend {
+
+struct FrontendOptions {
+    std::string title = "Hightrack";
+    int width = 0, height = 0;       // 0: the remembered size (1280x720 the first time)
+    std::optional<bool> fullscreen;  // unset: as remembered
+    std::optional<bool> vsync;       // unset: as remembered (on)
+    // With screenshotFrames > 0: draw that many frames, save the last one as PNG, and return.
+    std::filesystem::path screenshotPath;
+    int screenshotFrames = 0;
+    // > 0: every frame advances the world by exactly this (reproducible runs). Screenshot runs use 1/60
+    // unless set. Otherwise frames take the real time passed, at most maxDeltaTime.
+    float fixedDeltaTime = 0;
+    float maxDeltaTime = 0.1f;
+    // Called when the window loses focus, if the "pause on focus loss" setting is on (it is by default).
+    // The app points it at the game's pause.
+    std::function<void()> onFocusLost;
+    std::filesystem::path configDir;    // empty: ht::ConfigDir()
+    std::filesystem::path picturesDir;  // empty: ht::PicturesDir()
+    bool sound = true;
+    bool saveSettings = true;  // remember the window size and settings on exit
+};
+
+// Exit codes of Run.
+constexpr int kExitOk = 0;
+constexpr int kExitScreenshotFailed = 1;
+constexpr int kExitNoWindow = 2;
+
+// Opens the window and plays until it is closed or the game asks to quit (Device::quitRequested).
+int Run(World& world, const FrontendOptions& options);
+
+class Frontend {
+  public:
+    // Null (with a log line) when no window or GL context can be had.
+    static std::unique_ptr<Frontend> Create(World& world, const FrontendOptions& options);
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    // One frame of dt seconds (clamped to options.maxDeltaTime). False once the window was closed or the
+    // game asked to quit.
+    bool Frame(float dt);
+    // The next Frame keeps a copy of what it drew, read back before the swap.
+    void RequestCapture();
+    std::optional<Pixels> TakeCapture();
+
+    // Waits until the GPU has drawn everything asked of it (benchmarks: a window without a compositor,
+    // such as SDL's offscreen one, may otherwise never draw frames nobody reads).
+    void Finish();
+    Vec2 windowSize() const;
+    // Where a UI object's centre is in window coordinates, after the last frame drawn.
+    std::optional<Vec2> WindowPointOf(const GameObject& obj) const;
+    // Seconds from Create to the end of the first frame drawn.
+    double firstFrameSeconds() const;
+    float averageFrameMs() const;
+
+    struct Impl;
+
+  private:
+    explicit Frontend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ht::frontend

@@ -1,0 +1,452 @@
+#include "frontend/Renderer.h"
+
+#include "engine/platform/Log.h"
+#include "frontend/Shaders.h"
+
+#include <fmt/format.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+
+namespace ht::frontend {
+
+struct Renderer::DrawItem {
+    const GpuMesh* mesh = nullptr;
+    Mat4 model{1.f};
+    glm::mat3 normalMat{1.f};
+    const Material* material = nullptr;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    bool transparent = false;
+    Vec3 center{0.f};
+    float radius = 0;
+    float sortKey = 0;
+};
+
+struct Renderer::LightSetup {
+    bool sun = false;
+    Vec3 toLight{0.3f, 0.8f, 0.5f};
+    Color color{1, 1, 1, 1};
+    bool shadows = false;
+    int points = 0;
+    std::array<Vec4, shaders::kMaxPointLights> pointPos{};
+    std::array<Vec3, shaders::kMaxPointLights> pointColor{};
+};
+
+namespace {
+
+using Planes = std::array<Vec4, 6>;
+
+// Frustum planes of a clip matrix (inside: dot(plane, (p, 1)) >= 0), normalised so distances are metres.
+Planes FrustumPlanes(const Mat4& m) {
+    Planes p;
+    Mat4 t = glm::transpose(m);
+    p[0] = t[3] + t[0];
+    p[1] = t[3] - t[0];
+    p[2] = t[3] + t[1];
+    p[3] = t[3] - t[1];
+    p[4] = t[3] + t[2];
+    p[5] = t[3] - t[2];
+    for (auto& pl : p)
+        pl /= glm::length(Vec3(pl));
+    return p;
+}
+
+bool SphereVisible(const Planes& planes, Vec3 c, float r) {
+    for (const auto& pl : planes)
+        if (glm::dot(Vec3(pl), c) + pl.w < -r) return false;
+    return true;
+}
+
+bool IsTransparent(const Material* m) {
+    if (!m) return false;
+    return m->color().a < 0.999f || m->shader.find("Transparent") != std::string::npos ||
+           m->shader.find("Fade") != std::string::npos;
+}
+
+void FrontFaceFor(const Mat4& view) {
+    // A mirrored view (the engine's forward is +z, GL looks down -z) turns the on-screen winding around.
+    glFrontFace(glm::determinant(glm::mat3(view)) < 0 ? GL_CW : GL_CCW);
+}
+
+}  // namespace
+
+Renderer::Renderer() : lights_(std::make_unique<LightSetup>()) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(int shadowMapSize) {
+    // The common variants up front, so the first frames do not stall on compiling them.
+    bool ok = true;
+    for (unsigned f : {shaders::kLit | shaders::kFog, shaders::kLit | shaders::kFog | shaders::kShadows})
+        ok = LitProgram(f) != nullptr && ok;
+    ok = depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment) && ok;
+    ok = sky_.Init() && ok;
+    SetShadowMapSize(shadowMapSize);
+    return ok;
+}
+
+GlProgram* Renderer::LitProgram(unsigned features) {
+    auto& slot = lit_[features % shaders::kLitVariants];
+    if (!slot.program) {
+        if (slot.failed) return nullptr;
+        slot.program = std::make_unique<GlProgram>();
+        std::string vs = shaders::WithFeatures(shaders::kLitVertex, features);
+        std::string fs = shaders::WithFeatures(shaders::kLitFragment, features);
+        if (!slot.program->Build(fmt::format("lit/{}", features), vs.c_str(), fs.c_str())) {
+            slot.program.reset();
+            slot.failed = true;
+            return nullptr;
+        }
+        slot.program->Use();
+        glUniform1i(slot.program->Loc("uMainTex"), 0);
+        glUniform1i(slot.program->Loc("uShadowMap"), 1);
+        slot.epoch = -1;
+    }
+    return slot.program.get();
+}
+
+GlProgram* Renderer::UseLit(unsigned features) {
+    GlProgram* p = LitProgram(features);
+    if (!p) p = LitProgram(features & shaders::kLit);  // a plainer variant rather than nothing
+    if (!p) return nullptr;
+    p->Use();
+    auto& slot = lit_[features % shaders::kLitVariants];
+    if (slot.program.get() == p && slot.epoch == viewEpoch_) return p;
+    if (slot.program.get() == p) slot.epoch = viewEpoch_;
+    glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniform3fv(p->Loc("uCameraPos"), 1, glm::value_ptr(viewPosition_));
+    Vec3 toLight = lights_->sun ? lights_->toLight : Vec3(0, 1, 0);
+    Color lc = lights_->sun ? lights_->color : Color(0, 0, 0, 1);
+    glUniform3fv(p->Loc("uToLight"), 1, glm::value_ptr(toLight));
+    glUniform3f(p->Loc("uLightColor"), lc.r, lc.g, lc.b);
+    const Color& amb = settings_.ambientLight;
+    glUniform3f(p->Loc("uAmbient"), amb.r, amb.g, amb.b);
+    const Color& fog = settings_.fogColor;
+    glUniform3f(p->Loc("uFogColor"), fog.r, fog.g, fog.b);
+    glUniform2f(p->Loc("uFog"), settings_.fogStart, settings_.fogEnd);
+    glUniform1i(p->Loc("uPointCount"), lights_->points);
+    if (lights_->points > 0) {
+        glUniform4fv(p->Loc("uPointPos"), lights_->points, glm::value_ptr(lights_->pointPos[0]));
+        glUniform3fv(p->Loc("uPointColor"), lights_->points, glm::value_ptr(lights_->pointColor[0]));
+    }
+    glUniformMatrix4fv(p->Loc("uShadowMat"), 1, GL_FALSE, glm::value_ptr(shadowFit_.lookup));
+    glUniform1f(p->Loc("uShadowSize"), static_cast<float>(std::max(1, shadowMap_.size())));
+    glUniform1f(p->Loc("uShadowDistance"), shadowDistance_);
+    glUniform1f(p->Loc("uShadowNormalBias"), viewShadows_ ? shadowFit_.texelWorld * 1.5f : 0.f);
+    return p;
+}
+
+void Renderer::SetShadowMapSize(int size) {
+    shadowMapSize_ = size;
+    shadowReady_ = size > 0 && shadowMap_.Init(size);
+    if (size > 0 && !shadowReady_) Log::Warn("Renderer: no shadow map of {}x{}, shadows off", size, size);
+}
+
+RenderTarget* Renderer::NamedTarget(const std::string& name) const {
+    auto it = namedTargets_.find(name);
+    return it == namedTargets_.end() ? nullptr : it->second.get();
+}
+
+ViewDesc Renderer::CameraView(const Camera& camera, float aspect) {
+    ViewDesc v;
+    const Transform& t = camera.transform();
+    v.position = t.position();
+    Quat rot = t.rotation();
+    v.forward = rot * Vec3(0, 0, 1);
+    v.up = rot * Vec3(0, 1, 0);
+    v.right = rot * Vec3(1, 0, 0);
+    Mat4 world = glm::translate(Mat4(1.f), v.position) * glm::mat4_cast(rot);
+    v.view = glm::scale(Mat4(1.f), Vec3(1, 1, -1)) * glm::inverse(world);
+    v.fovY = camera.fieldOfView;
+    v.aspect = aspect > 0 ? aspect : 1;
+    v.nearClip = std::max(camera.nearClip, 0.01f);
+    v.farClip = std::max(camera.farClip, v.nearClip + 0.1f);
+    v.projection = glm::perspective(glm::radians(v.fovY), v.aspect, v.nearClip, v.farClip);
+    v.background = camera.backgroundColor;
+    return v;
+}
+
+void Renderer::Gather(World& world) {
+    items_.clear();
+    *lights_ = LightSetup{};
+    settings_ = world.renderSettings();
+    time_ = static_cast<float>(world.time().unscaledTime);
+    float sunIntensity = -1;
+    world.ForEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (auto* light : o.GetComponents<Light>()) {
+            if (!light->enabled() || light->intensity <= 0) continue;
+            Color c = light->color * light->intensity;
+            if (light->lightType == Light::LightType::Directional) {
+                if (light->intensity <= sunIntensity) continue;
+                sunIntensity = light->intensity;
+                lights_->sun = true;
+                lights_->toLight = -glm::normalize(o.transform().forward());
+                lights_->color = c;
+                lights_->shadows = light->shadows;
+            } else if (lights_->points < shaders::kMaxPointLights) {
+                int i = lights_->points++;
+                lights_->pointPos[static_cast<size_t>(i)] =
+                    Vec4(o.transform().position(), std::max(light->range, 0.01f));
+                lights_->pointColor[static_cast<size_t>(i)] = Vec3(c.r, c.g, c.b);
+            }
+        }
+        for (auto* mr : o.GetComponents<MeshRenderer>()) {
+            if (!mr->enabled() || !mr->visible || !mr->mesh) continue;
+            const GpuMesh* gpu = meshes_.Get(mr->mesh, frame_);
+            if (!gpu || gpu->indexCount == 0) continue;
+            DrawItem item;
+            item.mesh = gpu;
+            item.model = o.transform().localToWorld();
+            item.normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            item.material = mr->material();
+            item.castShadows = mr->castShadows;
+            item.receiveShadows = mr->receiveShadows;
+            item.transparent = IsTransparent(item.material);
+            Vec3 localCenter = (gpu->boundsMin + gpu->boundsMax) * 0.5f;
+            Vec3 half = (gpu->boundsMax - gpu->boundsMin) * 0.5f;
+            item.center = Vec3(item.model * Vec4(localCenter, 1.f));
+            float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                    glm::length(Vec3(item.model[2]))});
+            item.radius = glm::length(half) * scale;
+            items_.push_back(item);
+        }
+    });
+    gatheredFrame_ = frame_;
+}
+
+void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
+    ++frame_;
+    stats_ = {};
+    Gather(world);
+
+    for (Camera* cam : world.FindObjectsOfType<Camera>()) {
+        if (!cam->enabled() || cam->targetTexture.empty()) continue;
+        auto& target = namedTargets_[cam->targetTexture];
+        if (!target) {
+            target = std::make_unique<RenderTarget>();
+            if (!target->CreateTexture2D(512, 512, true))
+                Log::Warn("Renderer: cannot make render target '{}'", cam->targetTexture);
+        }
+        if (!target->valid()) continue;
+        RenderView(
+            world,
+            CameraView(*cam, static_cast<float>(target->width()) / static_cast<float>(target->height())),
+            *target);
+        target->Resolve();
+    }
+
+    screen_.SetScreenSize(screenWidth, screenHeight);
+    Camera* main = Camera::Main(world);
+    if (main) {
+        RenderView(world,
+                   CameraView(*main, static_cast<float>(screenWidth) /
+                                         static_cast<float>(std::max(1, screenHeight))),
+                   screen_);
+    } else {
+        screen_.Bind();
+        const Color& c = settings_.fogColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (frame_ % 120 == 0) {
+        meshes_.Collect(frame_);
+        textures_.Collect(frame_);
+    }
+}
+
+void Renderer::RenderView(World& world, const ViewDesc& view, RenderTarget& target, int face) {
+    if (gatheredFrame_ != frame_) Gather(world);
+    bool shadows = view.shadows && shadowReady_ && lights_->sun && lights_->shadows;
+    if (view.sky && settings_.skybox) sky_.Prepare(*settings_.skybox);
+    if (shadows) {
+        CameraSlice slice{view.position, view.forward, view.up,      view.right,
+                          view.fovY,     view.aspect,  view.nearClip};
+        shadowFit_ = shadowMap_.Fit(slice, lights_->toLight, std::min(shadowDistance_, view.farClip));
+        DrawShadowPass();
+    }
+
+    target.Bind(face);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    Color bg = settings_.skybox ? SkyHorizonColor(*settings_.skybox) : view.background;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    FrontFaceFor(view.view);
+
+    viewShadows_ = shadows;
+    viewProj_ = view.projection * view.view;
+    viewPosition_ = view.position;
+    ++viewEpoch_;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.target().texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    DrawItems(view, false);
+
+    if (view.sky && settings_.skybox) {
+        SkyView sv;
+        Mat4 rotView = view.view;
+        rotView[3] = Vec4(0, 0, 0, 1);
+        sv.invViewProjRotation = glm::inverse(view.projection * rotView);
+        sv.toSun = lights_->sun ? lights_->toLight : Vec3(0.35f, 0.55f, 0.75f);
+        sv.fogColor = settings_.fogColor;
+        sv.fog = settings_.fog;
+        sv.time = time_;
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        sky_.Draw(*settings_.skybox, sv);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        ++stats_.drawCalls;
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawItems(view, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void Renderer::RenderCube(World& world, Vec3 position, RenderTarget& cube, float nearClip, float farClip) {
+    // GL's cube map faces: +X -X +Y -Y +Z -Z with their conventional up vectors.
+    static const Vec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    static const Vec3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+    for (int f = 0; f < 6; ++f) {
+        ViewDesc v;
+        v.position = position;
+        v.forward = dirs[f];
+        v.up = -ups[f];
+        v.right = glm::cross(v.forward, v.up);
+        v.view = glm::lookAt(position, position + dirs[f], ups[f]);
+        v.fovY = 90;
+        v.aspect = 1;
+        v.nearClip = nearClip;
+        v.farClip = farClip;
+        v.projection = glm::perspective(glm::radians(90.f), 1.f, nearClip, farClip);
+        v.shadows = f == 0;  // one shadow fit serves all six faces well enough for reflections
+        RenderView(world, v, cube, f);
+    }
+}
+
+void Renderer::DrawShadowPass() {
+    // The map must not stay bound for sampling while it is drawn into.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    shadowMap_.target().Bind();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces cast: thin and open low-poly meshes (track ribbons) must still throw a shadow.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    depth_.Use();
+    glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowFit_.viewProj));
+    Planes planes = FrustumPlanes(shadowFit_.viewProj);
+    for (const DrawItem& it : items_) {
+        if (!it.castShadows || it.transparent) continue;
+        if (!SphereVisible(planes, it.center, it.radius)) continue;
+        glUniformMatrix4fv(depth_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+unsigned Renderer::FeaturesOf(const DrawItem& it) const {
+    const Material* m = it.material;
+    unsigned f = 0;
+    const bool lit = !m || m->shader.find("Unlit") == std::string::npos;
+    if (lit) f |= shaders::kLit;
+    if (lit && viewShadows_ && it.receiveShadows) f |= shaders::kShadows;
+    if (lit && lights_->points > 0) f |= shaders::kPoints;
+    if (m) {
+        auto t = m->textures.find("_MainTex");
+        if (t != m->textures.end() && t->second) f |= shaders::kTexture;
+    }
+    if (settings_.fog) f |= shaders::kFog;
+    return f;
+}
+
+void Renderer::BindMaterial(GlProgram& p, const Material* m) {
+    Color c = m ? m->color() : Color::White();
+    glUniform4f(p.Loc("uColor"), c.r, c.g, c.b, c.a);
+    glUniform1f(p.Loc("uGloss"), m ? std::clamp(m->GetFloat("_Glossiness", 0.25f), 0.f, 1.f) : 0.25f);
+    glUniform1f(p.Loc("uSpecular"), m ? m->GetFloat("_Specular", 0.15f) : 0.15f);
+    Color e = m ? m->GetColor("_EmissionColor", Color::Black()) : Color::Black();
+    glUniform3f(p.Loc("uEmission"), e.r, e.g, e.b);
+    GLuint tex = textures_.white();
+    Vec2 offset(0.f);
+    if (m) {
+        auto it = m->textures.find("_MainTex");
+        if (it != m->textures.end() && it->second) tex = textures_.Get(it->second, frame_);
+        offset = m->GetTextureOffset("_MainTex");
+    }
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform4f(p.Loc("uMainTexST"), 1, 1, offset.x, offset.y);
+    int cull = m ? static_cast<int>(m->GetFloat("_Cull", 2)) : 2;
+    if (cull == 0) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
+    }
+}
+
+void Renderer::DrawItems(const ViewDesc& view, bool transparent) {
+    Mat4 viewProj = view.projection * view.view;
+    Planes planes = FrustumPlanes(viewProj);
+    std::vector<DrawItem*> visible;
+    visible.reserve(items_.size());
+    for (DrawItem& it : items_) {
+        if (it.transparent != transparent) continue;
+        if (!SphereVisible(planes, it.center, it.radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        it.sortKey = glm::dot(it.center - view.position, view.forward);
+        visible.push_back(&it);
+    }
+    // Opaque near to far (early depth rejection), blended far to near.
+    std::sort(visible.begin(), visible.end(), [transparent](const DrawItem* a, const DrawItem* b) {
+        return transparent ? a->sortKey > b->sortKey : a->sortKey < b->sortKey;
+    });
+    GlProgram* program = nullptr;
+    unsigned boundFeatures = ~0u;
+    const Material* bound = nullptr;
+    for (DrawItem* it : visible) {
+        unsigned features = FeaturesOf(*it);
+        if (features != boundFeatures) {
+            program = UseLit(features);
+            boundFeatures = features;
+            bound = nullptr;
+            if (program) BindMaterial(*program, it->material);
+            bound = it->material;
+        } else if (it->material != bound) {
+            if (program) BindMaterial(*program, it->material);
+            bound = it->material;
+        }
+        if (!program) continue;
+        glUniformMatrix4fv(program->Loc("uModel"), 1, GL_FALSE, glm::value_ptr(it->model));
+        glUniformMatrix3fv(program->Loc("uNormalMat"), 1, GL_FALSE, glm::value_ptr(it->normalMat));
+        glBindVertexArray(it->mesh->vao);
+        glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += it->mesh->indexCount / 3;
+    }
+}
+
+}  // namespace ht::frontend

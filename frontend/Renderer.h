@@ -1,0 +1,118 @@
+#pragma once
+// Draws the world's 3D scene: every visible MeshRenderer lit by the directional light (with shadows) and up
+// to four point lights, the sky, fog. Cameras with a target texture draw into named render targets first; the
+// main camera (Camera::Main) draws to the screen.
+//
+// Materials: "_Color" tints the vertex colours; "_MainTex" (with its texture offset) is sampled when set;
+// "_Glossiness" (0..1, default 0.25) and "_Specular" (default 0.15) shape a soft highlight; "_EmissionColor"
+// adds light of its own; "_Cull" is 0 off, 1 front, 2 back (default). Shaders whose name holds "Unlit" are
+// not lit; a colour alpha below 1 or a shader name holding "Transparent" draws blended after the opaque
+// pass, far to near. Colours are used as given (no linear/sRGB conversion), as the designers picked them.
+// Front faces are those whose (b-a)x(c-a) points at the viewer, as Mesh::RecalculateNormals makes them.
+
+#include "engine/core/World.h"
+#include "frontend/GlProgram.h"
+#include "frontend/MeshCache.h"
+#include "frontend/RenderTarget.h"
+#include "frontend/Shadows.h"
+#include "frontend/Sky.h"
+#include "frontend/TextureCache.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ht::frontend {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int shadowDrawCalls = 0;
+    long long triangles = 0;
+    int culled = 0;
+};
+
+// One view of the scene: where from, how projected, and what to clear to.
+struct ViewDesc {
+    Mat4 view{1.f};
+    Mat4 projection{1.f};
+    Vec3 position{0.f};
+    Vec3 forward{0, 0, 1}, up{0, 1, 0}, right{1, 0, 0};
+    float fovY = 60, aspect = 1, nearClip = 0.3f, farClip = 1000;
+    Color background{0.45f, 0.65f, 0.9f, 1};
+    bool sky = true;
+    bool shadows = true;
+};
+
+class Renderer {
+  public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Builds the programs; shadowMapSize 0 turns shadows off. False when a program does not build.
+    bool Init(int shadowMapSize);
+
+    // Draws a frame: cameras with target textures, then the main camera to the screen of that pixel size.
+    // With no main camera the screen is cleared to the fog colour.
+    void RenderWorld(World& world, int screenWidth, int screenHeight);
+
+    // The view a camera sees into a target of the given aspect (width / height).
+    static ViewDesc CameraView(const Camera& camera, float aspect);
+    // Draws the scene gathered by the last RenderWorld (or gathers it now when none) into a target.
+    void RenderView(World& world, const ViewDesc& view, RenderTarget& target, int face = 0);
+    // The six faces of a cube map around a point (reflection probes).
+    void RenderCube(World& world, Vec3 position, RenderTarget& cube, float nearClip = 0.1f,
+                    float farClip = 1000);
+
+    // The render target a camera's targetTexture names (made on first use, 512x512), or null.
+    RenderTarget* NamedTarget(const std::string& name) const;
+    TextureCache& textures() { return textures_; }
+    const RenderStats& stats() const { return stats_; }
+    void SetShadowMapSize(int size);
+
+  private:
+    struct DrawItem;
+    struct LightSetup;
+    void Gather(World& world);
+    void DrawShadowPass();
+    void DrawItems(const ViewDesc& view, bool transparent);
+    unsigned FeaturesOf(const DrawItem& it) const;
+    GlProgram* LitProgram(unsigned features);
+    // Binds the variant and, once per view, sets the view's uniforms on it.
+    GlProgram* UseLit(unsigned features);
+    void BindMaterial(GlProgram& program, const Material* m);
+
+    struct Variant {
+        std::unique_ptr<GlProgram> program;
+        bool failed = false;
+        long long epoch = -1;
+    };
+    std::array<Variant, 32> lit_;
+    GlProgram depth_;
+    Mat4 viewProj_{1.f};
+    Vec3 viewPosition_{0.f};
+    long long viewEpoch_ = 0;
+    SkyRenderer sky_;
+    ShadowMap shadowMap_;
+    ShadowFit shadowFit_;
+    bool shadowReady_ = false;
+    bool viewShadows_ = false;  // the view being drawn has a shadow map
+    int shadowMapSize_ = 2048;
+    float shadowDistance_ = 70;
+    MeshCache meshes_;
+    TextureCache textures_;
+    RenderTarget screen_;
+    std::map<std::string, std::unique_ptr<RenderTarget>, std::less<>> namedTargets_;
+    std::vector<DrawItem> items_;
+    std::unique_ptr<LightSetup> lights_;
+    RenderSettings settings_;
+    float time_ = 0;
+    long long frame_ = 0;
+    long long gatheredFrame_ = -1;
+    RenderStats stats_;
+};
+
+}  // namespace ht::frontend

@@ -1,0 +1,265 @@
+#include "frontend/Shaders.h"
+
+namespace ht::frontend::shaders {
+
+std::string WithFeatures(const char* source, unsigned features) {
+    std::string s(source);
+    std::string defines;
+    const char* names[] = {"LIT", "SHADOWS", "TEXTURE", "POINTS", "FOG"};
+    for (unsigned i = 0; i < 5; ++i)
+        if (features & (1u << i)) defines += std::string("#define ") + names[i] + "\n";
+    auto eol = s.find('\n');
+    s.insert(eol == std::string::npos ? s.size() : eol + 1, defines);
+    return s;
+}
+
+const char* const kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMat;
+uniform float uShadowNormalBias;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(uNormalMat * aNormal);
+    vColor = aColor;
+    vUv = aUv;
+    // Offsetting along the normal keeps lit faces free of shadow acne without detaching contact shadows.
+    vShadow = uShadowMat * vec4(world.xyz + vNormal * uShadowNormalBias, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+// Variants: LIT, SHADOWS, TEXTURE, POINTS, FOG (a software rasteriser runs both sides of a branch, so
+// features a draw does not use are compiled out rather than switched off).
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform float uSpecular;
+uniform float uGloss;
+uniform sampler2D uShadowMap;
+uniform float uShadowSize;
+uniform float uShadowDistance;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // start, end
+uniform sampler2D uMainTex;
+uniform vec4 uMainTexST;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];  // xyz, range
+uniform vec3 uPointColor[4];
+out vec4 fragColor;
+
+#ifdef SHADOWS
+float ShadowTerm(float dist) {
+    vec3 p = vShadow.xyz / vShadow.w;
+    // Bilinear-weighted 2x2 comparisons from plain fetches: a soft edge one texel wide. (Software
+    // rasterisers fetch far faster than they filter depth comparisons.)
+    vec2 texel = p.xy * uShadowSize - 0.5;
+    ivec2 i = ivec2(floor(texel));
+    vec2 f = fract(texel);
+    ivec2 hi = ivec2(uShadowSize) - 1;
+    float s00 = step(p.z, texelFetch(uShadowMap, clamp(i, ivec2(0), hi), 0).r);
+    float s10 = step(p.z, texelFetch(uShadowMap, clamp(i + ivec2(1, 0), ivec2(0), hi), 0).r);
+    float s01 = step(p.z, texelFetch(uShadowMap, clamp(i + ivec2(0, 1), ivec2(0), hi), 0).r);
+    float s11 = step(p.z, texelFetch(uShadowMap, clamp(i + ivec2(1, 1), ivec2(0), hi), 0).r);
+    float s = mix(mix(s00, s10, f.x), mix(s01, s11, f.x), f.y);
+    // Outside the map, and towards the end of the shadow distance: lit.
+    vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
+    float fade = max(smoothstep(uShadowDistance * 0.8, uShadowDistance, dist), 1.0 - inside.x * inside.y);
+    return mix(s, 1.0, max(fade, step(1.0, p.z)));
+}
+#endif
+
+void main() {
+    vec4 base = vColor * uColor;
+#ifdef TEXTURE
+    base *= texture(uMainTex, vUv * uMainTexST.xy + uMainTexST.zw);
+#endif
+    vec3 col = base.rgb;
+    float dist = length(uCameraPos - vWorld);
+#ifdef LIT
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    float ndl = dot(n, uToLight);
+#ifdef SHADOWS
+    float shadow = ShadowTerm(dist);
+#else
+    float shadow = 1.0;
+#endif
+    vec3 v = (uCameraPos - vWorld) / max(dist, 1e-4);
+    vec3 h = normalize(uToLight + v);
+    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uSpecular * smoothstep(0.0, 0.2, ndl);
+    // Light from the sky above is a little stronger than the bounce from below.
+    vec3 light = uAmbient * (0.85 + 0.15 * n.y) + uLightColor * max(ndl, 0.0) * shadow;
+#ifdef POINTS
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float len = length(d);
+        float att = clamp(1.0 - len / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, d / max(len, 1e-4)), 0.0) * att * att;
+    }
+#endif
+    col = col * light + uLightColor * spec * shadow;
+#endif
+    col += uEmission;
+#ifdef FOG
+    float f = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    col = mix(uFogColor, col, f);
+#endif
+    fragColor = vec4(col, base.a);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyBakeFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform int uFace;          // cube map face 0..5 (+X -X +Y -Y +Z -Z)
+uniform int uType;          // 0 procedural, 1 gradient, 2 sunset, 3 night
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExposure;
+uniform float uExponent;
+uniform float uCloudCover;
+uniform vec3 uCloudColor;
+uniform float uStars;
+out vec4 fragColor;
+
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float Hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash2(i), Hash2(i + vec2(1, 0)), u.x), mix(Hash2(i + vec2(0, 1)), Hash2(i + vec2(1, 1)), u.x), u.y);
+}
+float Fbm(vec2 p) {
+    float v = 0.0, a = 0.5;
+    for (int i = 0; i < 4; ++i) {
+        v += a * Noise(p);
+        p = p * 2.03 + vec2(1.7, 9.2);
+        a *= 0.5;
+    }
+    return v / 0.9375;
+}
+
+vec3 Gradient(float y, vec3 top, vec3 horizon, vec3 bottom, float exponent) {
+    if (y >= 0.0) return mix(horizon, top, pow(y, exponent));
+    return mix(horizon, bottom, pow(min(-y * 4.0, 1.0), 0.6));
+}
+
+// The direction a texel of a cube map face stands for (the GL cube map conventions).
+vec3 FaceDirection(int face, vec2 p) {
+    if (face == 0) return vec3(1.0, -p.y, -p.x);
+    if (face == 1) return vec3(-1.0, -p.y, p.x);
+    if (face == 2) return vec3(p.x, 1.0, p.y);
+    if (face == 3) return vec3(p.x, -1.0, -p.y);
+    if (face == 4) return vec3(p.x, -p.y, 1.0);
+    return vec3(-p.x, -p.y, -1.0);
+}
+
+void main() {
+    vec3 dir = normalize(FaceDirection(uFace, vNdc));
+    float y = dir.y;
+    vec3 col;
+    if (uType == 0) {
+        col = Gradient(y, uTop, mix(uTop, vec3(0.92, 0.95, 1.0), 0.6), uBottom, 0.5);
+    } else {
+        col = Gradient(y, uTop, uHorizon, uBottom, uExponent);
+    }
+    if (uStars > 0.0 && y > 0.0) {
+        vec3 p = dir * 180.0;
+        vec3 cell = floor(p);
+        float h = Hash(cell);
+        if (h > 1.0 - 0.12 * uStars) {
+            vec3 star = cell + vec3(Hash(cell + 3.1), Hash(cell + 7.7), Hash(cell + 1.3));
+            col += vec3(0.9, 0.93, 1.0) * smoothstep(0.3, 0.0, length(p - star)) * smoothstep(0.0, 0.2, y);
+        }
+    }
+    if (uCloudCover > 0.0 && y > 0.0) {
+        vec2 uv = dir.xz / (y + 0.12) * 1.2;
+        float n = Fbm(uv);
+        float cover = smoothstep(1.0 - uCloudCover, 1.15 - uCloudCover * 0.6, n) * smoothstep(0.0, 0.2, y);
+        col = mix(col, uCloudColor, cover * 0.9);
+    }
+    fragColor = vec4(col * uExposure, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform samplerCube uSky;
+uniform mat4 uInvViewProj;  // of the camera's rotation only
+uniform float uRotation;    // radians about the vertical axis
+uniform vec3 uSunDir;       // towards the sun (or moon), world space
+uniform float uSunSize;     // angular radius, radians
+uniform vec3 uDiscColor;
+uniform float uDiscMix;     // 1: the disc covers the sky (a moon), 0: no disc
+uniform vec3 uGlowColor;
+uniform vec3 uGlow;         // strength of the tight glow, its exponent, strength of the wide glow
+uniform vec3 uWarm;         // colour added along the horizon on the sun's side when the sun is low
+uniform vec3 uFogColor;
+uniform float uFogHorizon;
+out vec4 fragColor;
+
+void main() {
+    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 world = normalize(w.xyz / w.w);
+    float c = cos(uRotation), s = sin(uRotation);
+    vec3 dir = vec3(c * world.x - s * world.z, world.y, s * world.x + c * world.z);
+    vec3 col = texture(uSky, dir).rgb;
+    vec3 sun = normalize(uSunDir);
+    float cosSun = max(dot(world, sun), 0.0);
+    float low = smoothstep(0.4, 0.0, sun.y);
+    float side = pow(max(dot(normalize(world.xz + 1e-4), normalize(sun.xz + 1e-4)), 0.0), 3.0);
+    col += uWarm * low * side * (1.0 - smoothstep(0.0, 0.35, abs(world.y)));
+    col += uGlowColor * (uGlow.x * pow(cosSun, uGlow.y) + uGlow.z * pow(cosSun, 6.0));
+    float disc = smoothstep(cos(uSunSize * 1.15), cos(uSunSize), cosSun);
+    col = mix(col, uDiscColor, disc * uDiscMix);
+    // A band of fog colour where distant geometry fades out, so the track meets the horizon smoothly.
+    col = mix(col, uFogColor, uFogHorizon * (1.0 - smoothstep(0.0, 0.14, abs(world.y))));
+    fragColor = vec4(col, 1.0);
+}
+)";
+
+}  // namespace ht::frontend::shaders

@@ -1,0 +1,35 @@
+#pragma once
+// GLSL sources of the renderer's programs (OpenGL 3.3 core).
+
+#include <string>
+
+namespace ht::frontend::shaders {
+
+// Lit meshes: vertex colour x material colour x optional texture, one directional light with a PCF shadow
+// map, up to four point lights, soft specular, distance fog.
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+// Depth only, for the shadow map.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+// Procedural skies: baked into a cube map when their material changes (gradient, clouds, stars), then
+// drawn on a full-screen triangle at the far plane with the sun, its glow and the fog band added.
+extern const char* const kSkyVertex;
+extern const char* const kSkyBakeFragment;
+extern const char* const kSkyFragment;
+
+constexpr int kMaxPointLights = 4;
+
+// Feature bits of the lit program's variants.
+enum LitFeature : unsigned {
+    kLit = 1,
+    kShadows = 2,
+    kTexture = 4,
+    kPoints = 8,
+    kFog = 16,
+    kLitVariants = 32
+};
+// The source with "#define NAME" lines for the bits set, after its #version line.
+std::string WithFeatures(const char* source, unsigned features);
+
+}  // namespace ht::frontend::shaders

@@ -1,0 +1,46 @@
+#include "frontend/Shadows.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace ht::frontend {
+
+bool ShadowMap::Init(int size) {
+    return target_.CreateDepth(size);
+}
+
+ShadowFit ShadowMap::Fit(const CameraSlice& cam, Vec3 toLight, float distance, float casterReach) const {
+    ShadowFit fit;
+    // The bounding sphere of the view slice [near, distance]: its size does not change as the camera turns.
+    float tanY = std::tan(glm::radians(cam.fovYDegrees) * 0.5f);
+    float tanX = tanY * cam.aspect;
+    float n = cam.nearClip, f = std::max(distance, cam.nearClip + 1.f);
+    // The centre along the view axis that minimises the radius for a symmetric frustum slice.
+    float k = tanX * tanX + tanY * tanY;
+    float centerDist = std::min(f, 0.5f * (n + f) * (1 + k));
+    Vec3 center = cam.position + cam.forward * centerDist;
+    Vec3 farCorner = cam.position + cam.forward * f + cam.right * (tanX * f) + cam.up * (tanY * f);
+    Vec3 nearCorner = cam.position + cam.forward * n + cam.right * (tanX * n) + cam.up * (tanY * n);
+    float radius = std::max(glm::length(farCorner - center), glm::length(nearCorner - center));
+    radius = std::ceil(radius);
+
+    Vec3 l = glm::normalize(toLight);
+    Vec3 up = std::abs(l.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 lightView = glm::lookAt(Vec3(0.f), -l, up);
+    Vec4 c = lightView * Vec4(center, 1.f);
+    const int size = std::max(1, target_.width());
+    float texel = 2 * radius / static_cast<float>(size);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    // View space looks down -z: the light is at larger z.
+    Mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                           -c.z - radius - casterReach, -c.z + radius);
+    fit.viewProj = proj * lightView;
+    Mat4 bias = glm::translate(Mat4(1.f), Vec3(0.5f)) * glm::scale(Mat4(1.f), Vec3(0.5f));
+    fit.lookup = bias * fit.viewProj;
+    fit.texelWorld = texel;
+    return fit;
+}
+
+}  // namespace ht::frontend

@@ -1,0 +1,38 @@
+#pragma once
+// GPU copies of sprites (UI images, material textures): uploaded on first use and when Sprite::version
+// changes; dropped when the sprite is gone or unused for a while.
+
+#include "engine/platform/Resources.h"
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+
+namespace ht::frontend {
+
+class TextureCache {
+  public:
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // A texture for the sprite; a white pixel for a missing or malformed sprite.
+    GLuint Get(const std::shared_ptr<Sprite>& sprite, long long frame);
+    GLuint white();
+    void Collect(long long frame, long long maxIdleFrames = 600);
+    size_t size() const { return textures_.size(); }
+
+  private:
+    struct Entry {
+        GLuint id = 0;
+        int version = -1;
+        std::weak_ptr<Sprite> owner;
+        long long lastUsedFrame = 0;
+    };
+    std::unordered_map<const Sprite*, Entry> textures_;
+    GLuint white_ = 0;
+};
+
+}  // namespace ht::frontend

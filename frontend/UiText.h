@@ -1,0 +1,39 @@
+#pragma once
+// Text layout and drawing for the UI: word wrap inside the text's rectangle, the nine alignments, a dark
+// outline, and the rich-text tags texts use: <b>, <i> (drawn upright), <color=#rrggbb[aa]> or
+// <color=name>, <size=N>. Text that does not fit overflows rather than being cut.
+
+#include "engine/ui/Widgets.h"
+#include "frontend/Fonts.h"
+
+#include <imgui.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ht::frontend {
+
+struct TextRun {
+    std::string text;
+    Color color;
+    bool bold = false;
+    float fontSize = 20;  // in the widget's units
+};
+
+// Splits tagged text into styled runs; a tag that is not understood stays in the text as written.
+std::vector<TextRun> ParseRichText(std::string_view text, Color color, bool bold, float fontSize);
+
+struct TextStyle {
+    Color color = Color::White();
+    int fontSize = 20;
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool outline = true;
+};
+
+// Draws into `rect` (window coordinates, y down); `scale` turns font sizes into window pixels.
+void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, const TextStyle& style,
+                ImVec2 rectMin, ImVec2 rectMax, float scale, float alpha = 1);
+
+}  // namespace ht::frontend

@@ -1,0 +1,188 @@
+// The real front end draws a scene on SDL's offscreen driver: the picture shows the sky, the ground, the
+// car and the HUD text, each sky shader gives its own sky, and cameras with a target texture draw into it.
+
+#include "FrontendTestUtil.h"
+#include "frontend/DemoScene.h"
+#include "frontend/Renderer.h"
+#include "frontend/Window.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+
+namespace ht::frontend {
+namespace {
+
+using test::CountPixels;
+using test::PixelAt;
+using test::Rgb;
+
+bool SkyBlue(Rgb c) {
+    return c.b > 150 && c.b > c.r + 30;
+}
+bool Green(Rgb c) {
+    return c.g > c.r + 25 && c.g > c.b + 25;
+}
+bool Orange(Rgb c) {
+    return c.r > 170 && c.g > 50 && c.g < 170 && c.b < 90 && c.r > c.g + 60;
+}
+bool Yellow(Rgb c) {
+    return c.r > 200 && c.g > 160 && c.b < 110;
+}
+
+TEST(Screenshot, ShowsSkyGroundCarAndHudText) {
+    World world;
+    auto demo = BuildDemoScene(world);
+    FrontendOptions opts = test::TestOptions("shot");
+    opts.screenshotPath = opts.picturesDir / "frame.png";
+    opts.screenshotFrames = 3;
+    ASSERT_EQ(frontend::Run(world, opts), kExitOk);
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(opts.screenshotPath.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    Pixels p;
+    p.width = w;
+    p.height = h;
+    p.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+
+    // Sky along the top (away from the HUD), ground at the sides, the car in the middle, yellow "HELLO".
+    EXPECT_GT(CountPixels(p, 0, 0, 400, 40, SkyBlue), 400 * 40 * 9 / 10);
+    EXPECT_GT(CountPixels(p, 0, 300, 200, 500, Green), 5000);
+    EXPECT_GT(CountPixels(p, 500, 350, 780, 560, Orange), 5000);
+    EXPECT_GT(CountPixels(p, 440, 40, 840, 150, Yellow), 2000);
+    // Not a flat picture: some spread in brightness.
+    int dark = CountPixels(p, 0, 0, w, h, [](Rgb c) { return c.r + c.g + c.b < 200; });
+    int bright = CountPixels(p, 0, 0, w, h, [](Rgb c) { return c.r + c.g + c.b > 600; });
+    EXPECT_GT(dark, 1000);
+    EXPECT_GT(bright, 1000);
+}
+
+TEST(Screenshot, TextRegionChangesOnlyWithTheText) {
+    World world;
+    DemoSceneOptions dso;
+    dso.drivable = false;
+    auto demo = BuildDemoScene(world, dso);
+    auto fe = Frontend::Create(world, test::TestOptions("text"));
+    ASSERT_TRUE(fe);
+    fe->Frame(1 / 60.f);
+    fe->RequestCapture();
+    fe->Frame(1 / 60.f);
+    auto with = fe->TakeCapture();
+    demo->hello->text.clear();
+    fe->RequestCapture();
+    fe->Frame(1 / 60.f);
+    auto without = fe->TakeCapture();
+    ASSERT_TRUE(with && without);
+
+    auto differs = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Rgb a = PixelAt(*with, x, y), b = PixelAt(*without, x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) ++n;
+            }
+        return n;
+    };
+    // The text sits 40 units below the top edge, centred, 110 high.
+    EXPECT_GT(differs(340, 40, 940, 150), 3000);
+    // The sky on either side of it is untouched.
+    EXPECT_EQ(differs(0, 40, 300, 150), 0);
+    EXPECT_EQ(differs(980, 150, 1280, 200), 0);
+}
+
+TEST(Sky, EachSkyShaderDrawsItsOwnSky) {
+    struct Case {
+        const char* shader;
+        std::function<void(Material&)> setup;
+        std::function<bool(Rgb)> zenith;   // high up, away from the sun
+        std::function<bool(Rgb)> horizon;  // just above the horizon
+    };
+    auto any = [](Rgb) { return true; };
+    const Case cases[] = {
+        {"Skybox/Procedural", nullptr, [](Rgb c) { return c.b > 180 && c.b > c.r + 40; },
+         [](Rgb c) { return c.r > 100 && c.b > 200; }},
+        {"Skybox/Gradient",
+         [](Material& m) {
+             m.SetColor("_TopColor", {0.6f, 0.2f, 0.8f, 1});
+         },
+         [](Rgb c) { return c.r > 110 && c.g < 100 && c.b > 160; }, any},
+        {"Skybox/Sunset", nullptr, [](Rgb c) { return c.b > c.g && c.r + c.g + c.b < 400; },
+         [](Rgb c) { return c.r > c.b + 40; }},
+        {"Skybox/Night", nullptr, [](Rgb c) { return c.r + c.g + c.b < 90; },
+         [](Rgb c) { return c.r + c.g + c.b < 200; }},
+        // An unknown sky shader still gives a sky (the procedural one), not a black frame.
+        {"Skybox/Cubemap", nullptr, [](Rgb c) { return c.b > 180; }, any},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shader);
+        World world;
+        DemoSceneOptions dso;
+        dso.skyShader = c.shader;
+        dso.hud = false;
+        dso.drivable = false;
+        auto demo = BuildDemoScene(world, dso);
+        if (c.setup) c.setup(*world.renderSettings().skybox);
+        world.renderSettings().fog = false;
+        // Look up and away from the sun so the picture is all sky.
+        demo->camera->transform().SetEulerAngles({-45, 150, 0});
+        auto fe = Frontend::Create(world, test::TestOptions("sky"));
+        ASSERT_TRUE(fe);
+        fe->RequestCapture();
+        fe->Frame(1 / 60.f);
+        auto p = fe->TakeCapture();
+        ASSERT_TRUE(p);
+        Rgb top = PixelAt(*p, 640, 10), low = PixelAt(*p, 640, 710);
+        EXPECT_TRUE(c.zenith(top)) << top.r << "," << top.g << "," << top.b;
+        EXPECT_TRUE(c.horizon(low)) << low.r << "," << low.g << "," << low.b;
+    }
+}
+
+TEST(RenderTargets, CameraWithTargetTextureDrawsIntoItAndNotToScreen) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window;
+    WindowConfig wc;
+    wc.width = 320;
+    wc.height = 180;
+    ASSERT_TRUE(window.Open(wc));
+    {
+        Renderer renderer;
+        ASSERT_TRUE(renderer.Init(1024));
+        World world;
+        DemoSceneOptions dso;
+        dso.hud = false;
+        dso.drivable = false;
+        auto demo = BuildDemoScene(world, dso);
+        world.renderSettings().skybox.reset();
+        demo->camera->backgroundColor = {1, 0, 0, 1};  // the screen camera sees red where nothing is drawn
+        GameObject& mirror = world.CreateObject("Mirror camera");
+        auto& cam = mirror.AddComponent<Camera>();
+        cam.targetTexture = "mirror";
+        cam.backgroundColor = {0, 0, 1, 1};
+        mirror.transform().SetEulerAngles({-89, 0, 0});  // straight up: nothing but background
+        renderer.RenderWorld(world, 320, 180);
+
+        RenderTarget* target = renderer.NamedTarget("mirror");
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(target->valid());
+        target->Bind();
+        std::vector<unsigned char> px(static_cast<size_t>(target->width() * target->height()) * 4);
+        glReadPixels(0, 0, target->width(), target->height(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        EXPECT_EQ(px[0], 0);
+        EXPECT_EQ(px[2], 255);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        Pixels screen = ReadFramebuffer(320, 180);
+        Rgb top = PixelAt(screen, 160, 2);
+        EXPECT_GT(top.r, 200);  // the main camera still drew the screen, with its own background
+        EXPECT_LT(top.b, 60);
+    }
+    window.Close();
+}
+
+}  // namespace
+}  // namespace ht::frontend

@@ -1,0 +1,243 @@
+// The UI through the real front end: layout against the engine's own rectangles, presses from synthetic
+// SDL mouse events, hold buttons and the steering wheel, and the three fill methods on screen.
+
+#include "FrontendTestUtil.h"
+#include "frontend/DemoScene.h"
+#include "frontend/UiLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace ht::frontend {
+namespace {
+
+using test::PixelAt;
+using test::PushMouse;
+using test::Rgb;
+
+struct UiWorld {
+    World world;
+    GameObject* canvas;
+    UiWorld() {
+        canvas = &world.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+    RectTransform& Add(const std::string& name, GameObject* parent, Vec2 amin, Vec2 amax, Vec2 pivot,
+                       Vec2 size, Vec2 pos) {
+        GameObject& o = world.CreateObject(name, &(parent ? parent : canvas)->transform());
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.anchorMin = amin;
+        rt.anchorMax = amax;
+        rt.pivot = pivot;
+        rt.sizeDelta = size;
+        rt.SetAnchoredPosition(pos);
+        return rt;
+    }
+};
+
+Rect WindowRect(const UiLayout& layout, const GameObject& o) {
+    const UiNode* n = layout.Find(o.instanceId());
+    EXPECT_NE(n, nullptr);
+    return n ? n->bounds : Rect{};
+}
+
+TEST(UiLayout, MatchesEngineRectanglesInSixteenByNine) {
+    UiWorld u;
+    auto& corner = u.Add("corner", nullptr, {1, 1}, {1, 1}, {1, 1}, {200, 80}, {-20, -10});
+    auto& stretch = u.Add("stretch", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -100}, {10, 0});
+    auto& bottomBar = u.Add("bar", nullptr, {0, 0}, {1, 0}, {0.5f, 0}, {-100, 60}, {0, 30});
+    auto& child = u.Add("child", &corner.gameObject(), {0, 0}, {0, 0}, {0, 0}, {50, 20}, {5, 5});
+    auto& nestedStretch =
+        u.Add("inner", &stretch.gameObject(), {0.25f, 0.5f}, {0.75f, 1}, {0.5f, 0.5f}, {0, -10}, {0, 0});
+    GameObject* all[] = {&corner.gameObject(), &stretch.gameObject(), &bottomBar.gameObject(),
+                         &child.gameObject(), &nestedStretch.gameObject()};
+    for (Vec2 window : {Vec2(1280, 720), Vec2(1920, 1080), Vec2(640, 360)}) {
+        UiLayout layout;
+        layout.Build(u.world, window);
+        for (GameObject* o : all) {
+            SCOPED_TRACE(o->name + " at " + std::to_string(window.x));
+            Rect mine = WindowRect(layout, *o), engine = ui::CanvasRect(*o);
+            EXPECT_NEAR(mine.min.x, engine.min.x, 1e-3);
+            EXPECT_NEAR(mine.min.y, engine.min.y, 1e-3);
+            EXPECT_NEAR(mine.max.x, engine.max.x, 1e-3);
+            EXPECT_NEAR(mine.max.y, engine.max.y, 1e-3);
+        }
+    }
+}
+
+TEST(UiLayout, OtherWindowShapesKeepAspectAndAnchors) {
+    UiWorld u;
+    auto& topRight = u.Add("tr", nullptr, {1, 1}, {1, 1}, {1, 1}, {100, 100}, {0, 0});
+    UiLayout layout;
+    layout.Build(u.world, {2560, 720});  // twice as wide as 16:9
+    const CanvasFrame& f = layout.frames().front();
+    EXPECT_NEAR(f.scale, std::sqrt(2.f), 1e-4);  // the geometric mean of 2 and 1
+    const UiNode* n = layout.Find(topRight.gameObject().instanceId());
+    ASSERT_NE(n, nullptr);
+    // Its top-right corner is the window's top-right corner, and it stays square on screen.
+    Vec2 corner = f.ToWindow({n->bounds.max.x, n->bounds.max.y});
+    Vec2 opposite = f.ToWindow({n->bounds.min.x, n->bounds.min.y});
+    EXPECT_NEAR(corner.x, 2560, 1e-2);
+    EXPECT_NEAR(corner.y, 0, 1e-2);
+    EXPECT_NEAR(corner.x - opposite.x, opposite.y - corner.y, 1e-2);
+}
+
+TEST(UiLayout, ParentScaleShrinksChildrenTowardsItsPivot) {
+    UiWorld u;
+    auto& popup = u.Add("popup", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 300}, {0, 0});
+    auto& ok =
+        u.Add("ok", &popup.gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 40}, {0, -100});
+    popup.transform().localScale = {0.5f, 0.5f, 1};
+    UiLayout layout;
+    layout.Build(u.world, {1280, 720});
+    Rect r = WindowRect(layout, ok.gameObject());
+    EXPECT_NEAR(r.center().x, 640, 1e-3);
+    EXPECT_NEAR(r.center().y, 360 - 50, 1e-3);  // half-way to the popup's centre, as the popup is half size
+    EXPECT_NEAR(r.size().x, 50, 1e-3);
+}
+
+class FrontendUi : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        demo = BuildDemoScene(world);
+        fe = Frontend::Create(world, test::TestOptions("ui"));
+        ASSERT_TRUE(fe);
+        fe->Frame(1 / 60.f);
+    }
+    Vec2 CentreOf(const GameObject& o) {
+        auto p = fe->WindowPointOf(o);
+        EXPECT_TRUE(p.has_value());
+        return p.value_or(Vec2(-1.f));
+    }
+    World world;
+    std::shared_ptr<DemoScene> demo;
+    std::unique_ptr<Frontend> fe;
+};
+
+TEST_F(FrontendUi, ClickOnButtonFiresOnceAndSlidingOffCancels) {
+    Vec2 at = CentreOf(demo->button->gameObject());
+    PushMouse(SDL_MOUSEMOTION, at);
+    PushMouse(SDL_MOUSEBUTTONDOWN, at);
+    PushMouse(SDL_MOUSEBUTTONUP, at);
+    fe->Frame(1 / 60.f);
+    EXPECT_EQ(demo->buttonClicks, 1);
+
+    // Press on the button, release elsewhere: no click.
+    PushMouse(SDL_MOUSEBUTTONDOWN, at);
+    fe->Frame(1 / 60.f);
+    PushMouse(SDL_MOUSEBUTTONUP, {100, 400});
+    fe->Frame(1 / 60.f);
+    EXPECT_EQ(demo->buttonClicks, 1);
+
+    // A button that cannot be pressed ignores the click; a press on empty screen hits nothing.
+    demo->button->interactable = false;
+    PushMouse(SDL_MOUSEBUTTONDOWN, at);
+    PushMouse(SDL_MOUSEBUTTONUP, at);
+    PushMouse(SDL_MOUSEBUTTONDOWN, {640, 400});
+    PushMouse(SDL_MOUSEBUTTONUP, {640, 400});
+    fe->Frame(1 / 60.f);
+    EXPECT_EQ(demo->buttonClicks, 1);
+}
+
+TEST_F(FrontendUi, PanelAboveButtonTakesTheClick) {
+    Vec2 at = CentreOf(demo->button->gameObject());
+    // A popup panel covering the screen, drawn after the HUD button.
+    GameObject& panel = world.CreateObject("Popup", &demo->canvas->transform());
+    panel.AddComponent<RectTransform>().Stretch();
+    panel.AddComponent<Image>().color = {0, 0, 0, 0.5f};
+    fe->Frame(1 / 60.f);
+    PushMouse(SDL_MOUSEBUTTONDOWN, at);
+    PushMouse(SDL_MOUSEBUTTONUP, at);
+    fe->Frame(1 / 60.f);
+    EXPECT_EQ(demo->buttonClicks, 0);
+    EXPECT_EQ(world.input().pointer.x, at.x);  // a 16:9 window: canvas units are window pixels
+}
+
+TEST_F(FrontendUi, HoldButtonIsPressedWhileHeldAndWheelTurnsThenSpringsBack) {
+    GameObject& pedal = world.CreateObject("Throttle", &demo->canvas->transform());
+    auto& prt = pedal.AddComponent<RectTransform>();
+    prt.anchorMin = prt.anchorMax = {1, 0};
+    prt.sizeDelta = {120, 120};
+    prt.SetAnchoredPosition({-150, 150});
+    pedal.AddComponent<Image>();
+    auto& hold = pedal.AddComponent<HoldButton>();
+    hold.action = "throttle";
+    GameObject& wheelObj = world.CreateObject("Wheel", &demo->canvas->transform());
+    auto& wrt = wheelObj.AddComponent<RectTransform>();
+    wrt.anchorMin = wrt.anchorMax = {0, 0};
+    wrt.sizeDelta = {200, 200};
+    wrt.SetAnchoredPosition({200, 250});
+    wheelObj.AddComponent<Image>();
+    auto& wheel = wheelObj.AddComponent<SteeringWheel>();
+    wheel.maxAngle = 180;
+    fe->Frame(1 / 60.f);
+
+    Vec2 p = CentreOf(pedal);
+    PushMouse(SDL_MOUSEBUTTONDOWN, p);
+    fe->Frame(1 / 60.f);
+    EXPECT_TRUE(hold.pressed);
+    PushMouse(SDL_MOUSEMOTION, {20, 20});  // sliding off lets go
+    fe->Frame(1 / 60.f);
+    EXPECT_FALSE(hold.pressed);
+    PushMouse(SDL_MOUSEBUTTONUP, {20, 20});
+    fe->Frame(1 / 60.f);
+
+    // Grab the wheel at its top and drag a quarter turn clockwise to its right side: +90 of 180 degrees.
+    Vec2 c = CentreOf(wheelObj);
+    PushMouse(SDL_MOUSEBUTTONDOWN, c + Vec2(0, -80));
+    fe->Frame(1 / 60.f);
+    PushMouse(SDL_MOUSEMOTION, c + Vec2(57, -57));
+    fe->Frame(1 / 60.f);
+    PushMouse(SDL_MOUSEMOTION, c + Vec2(80, 0));
+    fe->Frame(1 / 60.f);
+    EXPECT_TRUE(wheel.held);
+    EXPECT_NEAR(wheel.value, 0.5f, 0.02f);
+    PushMouse(SDL_MOUSEBUTTONUP, c + Vec2(80, 0));
+    for (int i = 0; i < 30; ++i)
+        fe->Frame(1 / 60.f);
+    EXPECT_FALSE(wheel.held);
+    EXPECT_EQ(wheel.value, 0.f);
+}
+
+TEST(UiDrawing, FillMethodsCoverTheRightPartOfTheImage) {
+    struct Case {
+        Image::FillMethod method;
+        float amount;
+        Vec2 filled, empty;  // points in the image, 0..1 from its top-left on screen
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+        {Image::FillMethod::Vertical, 0.5f, {0.5f, 0.75f}, {0.5f, 0.25f}},
+        // From the bottom, clockwise: a quarter is the lower-left quarter.
+        {Image::FillMethod::Radial360, 0.25f, {0.25f, 0.75f}, {0.75f, 0.75f}},
+        {Image::FillMethod::Radial360, 0.5f, {0.25f, 0.25f}, {0.75f, 0.25f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method) * 10 + c.amount);
+        World world;
+        GameObject& cam = world.CreateObject("Camera");
+        cam.AddComponent<Camera>().backgroundColor = Color::Black();
+        GameObject& canvas = world.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& img = world.CreateObject("Fill", &canvas.transform());
+        auto& rt = img.AddComponent<RectTransform>();
+        rt.sizeDelta = {400, 400};
+        auto& image = img.AddComponent<Image>();
+        image.type = Image::ImageType::Filled;
+        image.fillMethod = c.method;
+        image.fillAmount = c.amount;
+        auto fe = Frontend::Create(world, test::TestOptions("fill"));
+        ASSERT_TRUE(fe);
+        fe->RequestCapture();
+        fe->Frame(1 / 60.f);
+        auto p = fe->TakeCapture();
+        ASSERT_TRUE(p);
+        auto at = [&](Vec2 f) {
+            return PixelAt(*p, 440 + static_cast<int>(f.x * 400), 160 + static_cast<int>(f.y * 400));
+        };
+        EXPECT_GT(at(c.filled).g, 200);
+        EXPECT_LT(at(c.empty).g, 40);
+    }
+}
+
+}  // namespace
+}  // namespace ht::frontend
