@@ -98,12 +98,14 @@ int main(int argc, char** argv) {
 #ifdef HT_WINDOW
     if (!f.headless) {
         ht::frontend::FrontendOptions fo;
-        fo.fullscreen = f.fullscreen;
+        if (f.fullscreen) fo.fullscreen = true;
         fo.screenshotPath = f.screenshot;
-        fo.screenshotFrames = f.frames;
+        fo.screenshotFrames = f.screenshot.empty() ? 0 : std::max(1, f.frames);
         game::Game game(std::move(options));
         if (!game.StartDirect(f.scene, f.level, f.car)) return 2;
-        return ht::frontend::Run(game.world(), fo);
+        ht::World& world = game.world();
+        fo.onFocusLost = [&world] { game::PauseForFocusLoss(world); };
+        return ht::frontend::Run(world, fo);
     }
 #else
     if (!f.headless) ht::Log::Warn("This build has no window; running headless");

@@ -6,6 +6,7 @@
 #include "game/Scenes.h"
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
+#include "game/modes/stunt/IngameManager.h"
 #include "game/services/ads/DeviceServices.h"
 
 #include <optional>
@@ -42,7 +43,7 @@ void Game::MakeWorld() {
     world_->random().Seed(options_.seed);
     ht::physics::Install(*world_);
     RegisterScenes(*world_);
-    InstallDeviceServices(*world_, options_.adsMode);
+    InstallDeviceServices(*world_, options_.adsMode, options_.headless);
     if (options_.configure) options_.configure(*world_);
 }
 
@@ -58,6 +59,12 @@ std::optional<Mode> ModeOfScene(const std::string& scene) {
     return std::nullopt;
 }
 }  // namespace
+
+void PauseForFocusLoss(ht::World& world) {
+    IngameManager* stunt = IngameManager::instance;
+    if (!stunt || stunt->GameFinished || world.time().timeScale == 0) return;
+    if (ht::GameObject* panel = world.Find("PausePanel")) stunt->PauseButton(panel);
+}
 
 bool Game::StartDirect(const std::string& scene, int level, int car) {
     bool known = false;

@@ -49,6 +49,9 @@ private:
     std::string directScene_;
 };
 
+// The window lost focus: a level being driven pauses as if the player had pressed pause.
+void PauseForFocusLoss(ht::World& world);
+
 // Registers every scene of the game with its build index and name.
 void RegisterScenes(ht::World& world);
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the desktop device puts on screen, as plain UI widgets on a canvas of its own that survives scene loads
-// and draws above the game: the full-screen advert card (a house advert of this game: another mode or a car),
-// the banner strip, and the toast that shows a due reminder or a share.
+// What the desktop device puts on screen, as plain UI widgets on a canvas of its own that survives scene
+// loads and draws above the game: the full-screen advert card (a house advert of this game: another mode or a
+// car), the banner strip, and the toast that shows a due reminder or a share.
 
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
@@ -21,7 +21,7 @@ struct HouseAdvert {
 const HouseAdvert& HouseAdvertAt(int index);
 
 class DeviceOverlay {
-public:
+  public:
     // Builds the canvas (object "DeviceOverlay") with every widget hidden.
     explicit DeviceOverlay(ht::World& world);
 
@@ -43,7 +43,7 @@ public:
     void HideToast();
     bool toastShown() const;
 
-private:
+  private:
     ht::World& world_;
     ht::GameObject* canvas_ = nullptr;
     ht::GameObject* card_ = nullptr;

@@ -20,19 +20,37 @@ std::shared_ptr<InterstitialAdControl> InterstitialAdControl::Create() {
     return c;
 }
 
-void InterstitialAdControl::setAdListener() { client->setAdListener(); }
-void InterstitialAdControl::loadAds(const std::string& param) { client->loadAds(param); }
-void InterstitialAdControl::loadAndShowAds(const std::string& param) { client->loadAndShowAds(param); }
-void InterstitialAdControl::showAds(const std::string& param) { client->showAds(param); }
+void InterstitialAdControl::setAdListener() {
+    client->setAdListener();
+}
+void InterstitialAdControl::loadAds(const std::string& param) {
+    client->loadAds(param);
+}
+void InterstitialAdControl::loadAndShowAds(const std::string& param) {
+    client->loadAndShowAds(param);
+}
+void InterstitialAdControl::showAds(const std::string& param) {
+    client->showAds(param);
+}
 
-void InterstitialAdControl::onLoaded(const std::string& param) { AdLoaded.Raise(*this, Record(param)); }
+void InterstitialAdControl::onLoaded(const std::string& param) {
+    AdLoaded.Raise(*this, Record(param));
+}
 void InterstitialAdControl::onError(const std::string& param, const std::string& error) {
     AdError.Raise(*this, Record(param, error));
 }
-void InterstitialAdControl::onDismissed(const std::string& param) { AdDismissed.Raise(*this, Record(param)); }
-void InterstitialAdControl::onStartLoad(const std::string& param) { AdStartLoad.Raise(*this, Record(param)); }
-void InterstitialAdControl::onBannerFailed(const std::string& param) { AdBannerFailed.Raise(*this, Record(param)); }
-void InterstitialAdControl::onNativeFailed(const std::string& param) { AdNativeFailed.Raise(*this, Record(param)); }
+void InterstitialAdControl::onDismissed(const std::string& param) {
+    AdDismissed.Raise(*this, Record(param));
+}
+void InterstitialAdControl::onStartLoad(const std::string& param) {
+    AdStartLoad.Raise(*this, Record(param));
+}
+void InterstitialAdControl::onBannerFailed(const std::string& param) {
+    AdBannerFailed.Raise(*this, Record(param));
+}
+void InterstitialAdControl::onNativeFailed(const std::string& param) {
+    AdNativeFailed.Raise(*this, Record(param));
+}
 
 std::shared_ptr<RewaredAdControl> RewaredAdControl::Create() {
     std::shared_ptr<RewaredAdControl> c(new RewaredAdControl());
@@ -40,15 +58,27 @@ std::shared_ptr<RewaredAdControl> RewaredAdControl::Create() {
     return c;
 }
 
-void RewaredAdControl::setRewardedVideoListener() { client->setRewardedVideoListener(); }
-void RewaredAdControl::loadRewarded(const std::string& paramsAds) { client->loadRewarded(paramsAds); }
-void RewaredAdControl::showRewarded(const std::string& paramsAds) { client->showRewarded(paramsAds); }
+void RewaredAdControl::setRewardedVideoListener() {
+    client->setRewardedVideoListener();
+}
+void RewaredAdControl::loadRewarded(const std::string& paramsAds) {
+    client->loadRewarded(paramsAds);
+}
+void RewaredAdControl::showRewarded(const std::string& paramsAds) {
+    client->showRewarded(paramsAds);
+}
 
-void RewaredAdControl::onLoaded(const std::string& param) { AdRewardedVideoLoaded.Raise(*this, Record(param)); }
-void RewaredAdControl::onSuccess(const std::string& param) { AdRewardedVideoSuccess.Raise(*this, Record(param)); }
+void RewaredAdControl::onLoaded(const std::string& param) {
+    AdRewardedVideoLoaded.Raise(*this, Record(param));
+}
+void RewaredAdControl::onSuccess(const std::string& param) {
+    AdRewardedVideoSuccess.Raise(*this, Record(param));
+}
 void RewaredAdControl::onError(const std::string& param, const std::string& error) {
-    if (error == kRewardedClosedText) AdRewardedVideoClose.Raise(*this, Record(param, error));
-    else AdRewardedVideoErrors.Raise(*this, Record(param, error));
+    if (error == kRewardedClosedText)
+        AdRewardedVideoClose.Raise(*this, Record(param, error));
+    else
+        AdRewardedVideoErrors.Raise(*this, Record(param, error));
 }
 
 BannerAdControl::BannerAdControl() : client(SDKClientFactory::GetIAdBannerClient()) {}

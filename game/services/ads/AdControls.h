@@ -1,7 +1,7 @@
 #pragma once
-// The ad controls: each owns one SDK client, is that client's listener, and re-raises every device callback as
-// an event carrying an AdListenerEventAgr (adsType empty, param = the placement reported, error = the error
-// text or empty). They hold no ad state; readiness and retries belong to AdsManager and the splash.
+// The ad controls: each owns one SDK client, is that client's listener, and re-raises every device callback
+// as an event carrying an AdListenerEventAgr (adsType empty, param = the placement reported, error = the
+// error text or empty). They hold no ad state; readiness and retries belong to AdsManager and the splash.
 //
 // Events are raised on the device's callback thread. Create a control with Create(): the device keeps a
 // listener it was given alive, so a control lives on while the device may still call it.
@@ -15,7 +15,7 @@
 namespace game {
 
 class InterstitialAdControl final : public IAdListener {
-public:
+  public:
     using Event = AdEvent<InterstitialAdControl, AdListenerEventAgr>;
     static std::shared_ptr<InterstitialAdControl> Create();
 
@@ -35,7 +35,7 @@ public:
     void onBannerFailed(const std::string& param) override;
     void onNativeFailed(const std::string& param) override;
 
-private:
+  private:
     InterstitialAdControl() = default;
 };
 
@@ -43,7 +43,7 @@ private:
 inline constexpr const char* kRewardedClosedText = "onRewardedAdClosed";
 
 class RewaredAdControl final : public RAdListener {
-public:
+  public:
     using Event = AdEvent<RewaredAdControl, AdListenerEventAgr>;
     static std::shared_ptr<RewaredAdControl> Create();
 
@@ -60,13 +60,13 @@ public:
     // AdRewardedVideoErrors.
     void onError(const std::string& param, const std::string& error) override;
 
-private:
+  private:
     RewaredAdControl() = default;
 };
 
 // Wraps the banner client the same way; the game shows its banner through SDKControl instead.
 class BannerAdControl {
-public:
+  public:
     BannerAdControl();
     std::unique_ptr<BannerAdClient> client;
     void showBanner(int position) { client->showBanner(position); }

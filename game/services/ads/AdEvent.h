@@ -15,7 +15,7 @@ namespace game {
 
 template <typename Sender, typename Args>
 class AdEvent {
-public:
+  public:
     using Handler = std::function<void(Sender&, const Args&)>;
     using HandlerId = std::uint64_t;
 
@@ -37,13 +37,14 @@ public:
 
     void Raise(Sender& sender, const Args& args) const {
         auto snapshot = list_.load();
-        for (const auto& e : *snapshot) e->fn(sender, args);
+        for (const auto& e : *snapshot)
+            e->fn(sender, args);
     }
 
     // Handlers, the shared empty one included.
     std::size_t HandlerCount() const { return list_.load()->size(); }
 
-private:
+  private:
     struct Entry {
         HandlerId id;
         Handler fn;

@@ -82,10 +82,14 @@ void AdsManager::Init() {
     rewardAds->setRewardedVideoListener();
     using Ev = RewaredAdControl;
     using A = AdListenerEventAgr;
-    rewardAds->AdRewardedVideoLoaded.Add(OnMainLoop<Ev, A>(inbox_, alive_, [this](const A& a) { HandleVideoAdLoaded(a); }));
-    rewardAds->AdRewardedVideoErrors.Add(OnMainLoop<Ev, A>(inbox_, alive_, [this](const A& a) { HandleVideoAdEror(a); }));
-    rewardAds->AdRewardedVideoClose.Add(OnMainLoop<Ev, A>(inbox_, alive_, [this](const A& a) { HandleVideoClose(a); }));
-    rewardAds->AdRewardedVideoSuccess.Add(OnMainLoop<Ev, A>(inbox_, alive_, [this](const A& a) { HandleVideoFinish(a); }));
+    rewardAds->AdRewardedVideoLoaded.Add(
+        OnMainLoop<Ev, A>(inbox_, alive_, [this](const A& a) { HandleVideoAdLoaded(a); }));
+    rewardAds->AdRewardedVideoErrors.Add(
+        OnMainLoop<Ev, A>(inbox_, alive_, [this](const A& a) { HandleVideoAdEror(a); }));
+    rewardAds->AdRewardedVideoClose.Add(
+        OnMainLoop<Ev, A>(inbox_, alive_, [this](const A& a) { HandleVideoClose(a); }));
+    rewardAds->AdRewardedVideoSuccess.Add(
+        OnMainLoop<Ev, A>(inbox_, alive_, [this](const A& a) { HandleVideoFinish(a); }));
     LoadRewarded();
 }
 
@@ -144,7 +148,9 @@ void AdsManager::ShowFullAds(const std::string& param) {
     LoadFullAds(kInterstitialPlacement);
 }
 
-void AdsManager::onAdLoaded() { _adsIsReady = true; }
+void AdsManager::onAdLoaded() {
+    _adsIsReady = true;
+}
 
 void AdsManager::onAdError() {
     _adsIsReady = false;
@@ -160,7 +166,9 @@ void AdsManager::CloseDialog() {
     if (_dialogLoading && _dialogLoading->activeSelf()) _dialogLoading->SetActive(false);
 }
 
-bool AdsManager::GetInternet() { return ads::GetInternet(world()); }
+bool AdsManager::GetInternet() {
+    return ads::GetInternet(world());
+}
 
 // ---------------------------------------------------------------- reminders
 
@@ -169,7 +177,8 @@ int AdsManager::NotiDelaySeconds(double nowUnix, int utcOffsetMinutes, double da
     double sinceMidnight = local.hour * 3600.0 + local.minute * 60.0 + local.second;
     double delay = 8 * 3600.0 + days * 86400.0 - sinceMidnight;
     delay = std::trunc(delay);
-    constexpr double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    constexpr double lo = std::numeric_limits<std::int32_t>::min(),
+                     hi = std::numeric_limits<std::int32_t>::max();
     return static_cast<int>(std::clamp(delay, lo, hi));
 }
 
@@ -187,7 +196,8 @@ void AdsManager::CallNoti() {
         ht::Log::Error("Reminders not scheduled: the scene gave no reminder texts");
         return;
     }
-    for (int id = 0; id <= 8; ++id) sdk->cancelAlarm(id);
+    for (int id = 0; id <= 8; ++id)
+        sdk->cancelAlarm(id);
     auto notify = [&](int id, int delay, const std::string& text) {
         sdk->startNotiSpecial(id, kNotiTitle, text, kNotiColor, delay, kNotiTitleColor, kNotiTextColor);
     };
@@ -204,7 +214,8 @@ void AdsManager::CallNoti() {
         at(2, 0.5, RandomEntry(_noti20h));
     }
     at(3, kTomorrowNoon, RandomEntry(_noti12h));
-    for (int id = 4; id <= 8; ++id) at(id, id - 2.5, RandomEntry(_noti20h));
+    for (int id = 4; id <= 8; ++id)
+        at(id, id - 2.5, RandomEntry(_noti20h));
 }
 
 // ---------------------------------------------------------------- helpers for callers
@@ -224,7 +235,8 @@ void ShowReward(std::function<void()> action) {
 }
 
 void ShowBanner() {
-    if (auto sdk = ConstantSdk::sdkControl) sdk->showBanner(AdsManager::kBannerPlacement, AdsManager::kBannerPosition);
+    if (auto sdk = ConstantSdk::sdkControl)
+        sdk->showBanner(AdsManager::kBannerPlacement, AdsManager::kBannerPosition);
 }
 
 void HideBanner() {

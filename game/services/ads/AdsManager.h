@@ -33,19 +33,19 @@ namespace game {
 
 class AdsManager : public ht::Component {
     HT_COMPONENT(AdsManager)
-public:
+  public:
     static AdsManager* Instance;
 
     std::shared_ptr<InterstitialAdControl> interAdControl;  // made on the first interstitial request
     ht::GameObject* _dialogLoading = nullptr;               // a loading overlay, hidden by default
     std::shared_ptr<RewaredAdControl> rewardAds;            // made by Init
     std::function<void()> _action;                          // the reward action of the video being shown
-    std::vector<std::string> _noti12h, _noti20h;             // reminder texts, noon and evening
+    std::vector<std::string> _noti12h, _noti20h;            // reminder texts, noon and evening
 
     // All false at the start of a run.
-    static bool _adsIsReady;          // an interstitial is loaded or a load is under way
-    static bool checkLoadReward;      // a reward video is loaded and may be shown
-    static bool checkReturnloadAds;   // the last reward attempt ended: a new load may be asked for
+    static bool _adsIsReady;         // an interstitial is loaded or a load is under way
+    static bool checkLoadReward;     // a reward video is loaded and may be shown
+    static bool checkReturnloadAds;  // the last reward attempt ended: a new load may be asked for
 
     static constexpr const char* kInterstitialPlacement = "end_game";
     static constexpr const char* kRewardPlacement = "reward_ads";
@@ -84,12 +84,12 @@ public:
 
     static void Describe(ht::TypeBuilder<AdsManager>& t);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     const std::string& RandomEntry(const std::vector<std::string>& texts);
     AliveToken alive_ = MakeAliveToken();
     std::shared_ptr<MainLoopInbox> inbox_;

@@ -7,9 +7,10 @@ namespace {
 
 bool Dropped(const AndroidJavaProxy& proxy, std::string_view method, const BridgeArgs& args) {
     std::string shown;
-    for (const auto& a : args) shown += (shown.empty() ? "" : ", ") + ToString(a);
-    ht::Log::Warn("Device callback {}.{}({}) does not fit the interface; dropped", proxy.interfaceName(), method,
-                  shown);
+    for (const auto& a : args)
+        shown += (shown.empty() ? "" : ", ") + ToString(a);
+    ht::Log::Warn("Device callback {}.{}({}) does not fit the interface; dropped", proxy.interfaceName(),
+                  method, shown);
     return false;
 }
 
@@ -25,7 +26,8 @@ bool SDKListener::Invoke(std::string_view method, const BridgeArgs& args) {
     if (method == "onFinish") {
         std::int32_t n = 0;
         std::string s;
-        if (args.size() != 2 || !ArgInt(args, 0, n) || !ArgString(args, 1, s)) return Dropped(*this, method, args);
+        if (args.size() != 2 || !ArgInt(args, 0, n) || !ArgString(args, 1, s))
+            return Dropped(*this, method, args);
         listener_->onFinish(n, s);
         return true;
     }
@@ -50,9 +52,12 @@ BannerGListener::BannerGListener(std::shared_ptr<IBannerListener> listener)
 bool BannerGListener::Invoke(std::string_view method, const BridgeArgs& args) {
     std::string s;
     if (!listener_ || args.size() != 1 || !ArgString(args, 0, s)) return Dropped(*this, method, args);
-    if (method == "onLoaded") listener_->onLoaded(s);
-    else if (method == "onError") listener_->onError(s);
-    else return Dropped(*this, method, args);
+    if (method == "onLoaded")
+        listener_->onLoaded(s);
+    else if (method == "onError")
+        listener_->onError(s);
+    else
+        return Dropped(*this, method, args);
     return true;
 }
 
@@ -68,10 +73,14 @@ bool AdListener::Invoke(std::string_view method, const BridgeArgs& args) {
         return true;
     }
     if (args.size() != 1) return Dropped(*this, method, args);
-    if (method == "onLoaded") listener_->onLoaded(param);
-    else if (method == "onDismissed") listener_->onDismissed(param);
-    else if (method == "onStartLoad") listener_->onStartLoad(param);
-    else return Dropped(*this, method, args);
+    if (method == "onLoaded")
+        listener_->onLoaded(param);
+    else if (method == "onDismissed")
+        listener_->onDismissed(param);
+    else if (method == "onStartLoad")
+        listener_->onStartLoad(param);
+    else
+        return Dropped(*this, method, args);
     return true;
 }
 
@@ -87,9 +96,12 @@ bool AdRewardedListener::Invoke(std::string_view method, const BridgeArgs& args)
         return true;
     }
     if (args.size() != 1) return Dropped(*this, method, args);
-    if (method == "onSuccess") listener_->onSuccess(param);
-    else if (method == "onLoaded") listener_->onLoaded(param);
-    else return Dropped(*this, method, args);
+    if (method == "onSuccess")
+        listener_->onSuccess(param);
+    else if (method == "onLoaded")
+        listener_->onLoaded(param);
+    else
+        return Dropped(*this, method, args);
     return true;
 }
 
@@ -99,10 +111,14 @@ RewardAdsListener::RewardAdsListener(std::shared_ptr<IRewardListener> listener)
 bool RewardAdsListener::Invoke(std::string_view method, const BridgeArgs& args) {
     std::string s;
     if (!listener_ || args.size() != 1 || !ArgString(args, 0, s)) return Dropped(*this, method, args);
-    if (method == "onLoaded") listener_->onLoaded(s);
-    else if (method == "onError") listener_->onError(s);
-    else if (method == "onSuccess") listener_->onSuccess(s);
-    else return Dropped(*this, method, args);
+    if (method == "onLoaded")
+        listener_->onLoaded(s);
+    else if (method == "onError")
+        listener_->onError(s);
+    else if (method == "onSuccess")
+        listener_->onSuccess(s);
+    else
+        return Dropped(*this, method, args);
     return true;
 }
 
@@ -119,9 +135,13 @@ AndroidSDKClient::AndroidSDKClient(DeviceBridge& bridge, std::weak_ptr<ISDKListe
       bridge_(bridge) {}
 
 AndroidSDKClient::AndroidSDKClient(DeviceBridge& bridge, std::weak_ptr<ISDKListener> l)
-    : activity(bridge.CurrentActivity()), sdk{Utils::SDKNewClassName}, listener(std::move(l)), bridge_(bridge) {}
+    : activity(bridge.CurrentActivity()),
+      sdk{Utils::SDKNewClassName},
+      listener(std::move(l)),
+      bridge_(bridge) {}
 
-BridgeResult AndroidSDKClient::Call(const std::optional<AndroidJavaClass>& cls, const char* method, BridgeArgs args) {
+BridgeResult AndroidSDKClient::Call(const std::optional<AndroidJavaClass>& cls, const char* method,
+                                    BridgeArgs args) {
     if (!cls) {
         ht::Log::Warn("SDK client: {} has no device class in this client; not called", method);
         return {};
@@ -160,9 +180,13 @@ void AndroidSDKClient::showBanner(const std::string& param, int pos) {
     Call(sdk, "showBannerG", {param, activity, std::int32_t{pos}, proxy});
 }
 
-void AndroidSDKClient::hideBanner() { Call(sdk, "hideBanner", {}); }
+void AndroidSDKClient::hideBanner() {
+    Call(sdk, "hideBanner", {});
+}
 
-void AndroidSDKClient::changeBanner(int pos) { Call(sdk, "changeBanner", {std::int32_t{pos}}); }
+void AndroidSDKClient::changeBanner(int pos) {
+    Call(sdk, "changeBanner", {std::int32_t{pos}});
+}
 
 void AndroidSDKClient::shareGame(const std::string& letchose, const std::string& intro) {
     Call(sdk, "shareGame", {activity, letchose, intro});
@@ -172,11 +196,13 @@ void AndroidSDKClient::startSpecial(int id, const std::string& title, const std:
                                     int timeShow, const std::string& colorTitle, const std::string& colorDes,
                                     const std::string& callBack, const std::string& name) {
     Call(jvPushNoti, "startSpecial",
-         {activity, std::int32_t{id}, title, content, std::int32_t{color}, std::int32_t{timeShow}, colorTitle, colorDes,
-          callBack, name});
+         {activity, std::int32_t{id}, title, content, std::int32_t{color}, std::int32_t{timeShow}, colorTitle,
+          colorDes, callBack, name});
 }
 
-void AndroidSDKClient::cancelAlarm(int idNoty) { Call(jvPushNoti, "cancelAlarm", {activity, std::int32_t{idNoty}}); }
+void AndroidSDKClient::cancelAlarm(int idNoty) {
+    Call(jvPushNoti, "cancelAlarm", {activity, std::int32_t{idNoty}});
+}
 
 void AndroidSDKClient::CancelScheduledNotification(int id) {
     Call(jvPushNoti, "CancelScheduledNotification", {activity, std::int32_t{id}});
@@ -193,7 +219,10 @@ void AndroidSDKClient::setUserProperty(const std::string& name, const std::strin
 // ---------------------------------------------------------------- ad clients
 
 AndroidInterstitialAdClient::AndroidInterstitialAdClient(DeviceBridge& bridge, std::weak_ptr<IAdListener> l)
-    : activity(bridge.CurrentActivity()), ads{Utils::SDKNewClassName}, listener(std::move(l)), bridge_(bridge) {}
+    : activity(bridge.CurrentActivity()),
+      ads{Utils::SDKNewClassName},
+      listener(std::move(l)),
+      bridge_(bridge) {}
 
 void AndroidInterstitialAdClient::setAdListener() {
     std::shared_ptr<AndroidJavaProxy> proxy;
@@ -214,7 +243,10 @@ void AndroidInterstitialAdClient::showAds(const std::string& param) {
 }
 
 AndroidRewaredAdClient::AndroidRewaredAdClient(DeviceBridge& bridge, std::weak_ptr<RAdListener> l)
-    : activity(bridge.CurrentActivity()), ads{Utils::SDKNewClassName}, listener(std::move(l)), bridge_(bridge) {}
+    : activity(bridge.CurrentActivity()),
+      ads{Utils::SDKNewClassName},
+      listener(std::move(l)),
+      bridge_(bridge) {}
 
 void AndroidRewaredAdClient::setRewardedVideoListener() {
     std::shared_ptr<AndroidJavaProxy> proxy;
@@ -235,7 +267,9 @@ void AndroidBannerAdClient::showBanner(int position) {
     ht::Log::Debug("Banner client: showBanner({}) ignored (use SDKControl.showBanner)", position);
 }
 
-void AndroidBannerAdClient::hideBanner() { bridge_.CallStatic(Utils::SDKNewClassName, "hideBanner", {}); }
+void AndroidBannerAdClient::hideBanner() {
+    bridge_.CallStatic(Utils::SDKNewClassName, "hideBanner", {});
+}
 
 // ---------------------------------------------------------------- stand-alone and factory
 
@@ -251,12 +285,14 @@ std::unique_ptr<SDKClient> SDKClientFactory::GetISDKClient(std::weak_ptr<ISDKLis
 }
 
 std::unique_ptr<IntertitialAdClient> SDKClientFactory::GetIAdClient(std::weak_ptr<IAdListener> listener) {
-    if (auto* b = DeviceBridge::Current()) return std::make_unique<AndroidInterstitialAdClient>(*b, std::move(listener));
+    if (auto* b = DeviceBridge::Current())
+        return std::make_unique<AndroidInterstitialAdClient>(*b, std::move(listener));
     return std::make_unique<DummyAdClient>();
 }
 
 std::unique_ptr<RewardedAdClient> SDKClientFactory::GetRewardedAdClient(std::weak_ptr<RAdListener> listener) {
-    if (auto* b = DeviceBridge::Current()) return std::make_unique<AndroidRewaredAdClient>(*b, std::move(listener));
+    if (auto* b = DeviceBridge::Current())
+        return std::make_unique<AndroidRewaredAdClient>(*b, std::move(listener));
     return std::make_unique<DummyRewardedAdClient>();
 }
 

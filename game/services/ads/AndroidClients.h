@@ -23,55 +23,55 @@ struct AndroidJavaClass {
 // ---- proxies (device callback interface -> game listener)
 
 class SDKListener final : public AndroidJavaProxy {
-public:
+  public:
     explicit SDKListener(std::shared_ptr<ISDKListener> listener);
     bool Invoke(std::string_view method, const BridgeArgs& args) override;
 
-private:
+  private:
     std::shared_ptr<ISDKListener> listener_;
 };
 
 class BannerGListener final : public AndroidJavaProxy {
-public:
+  public:
     explicit BannerGListener(std::shared_ptr<IBannerListener> listener);
     bool Invoke(std::string_view method, const BridgeArgs& args) override;
 
-private:
+  private:
     std::shared_ptr<IBannerListener> listener_;
 };
 
 class AdListener final : public AndroidJavaProxy {
-public:
+  public:
     explicit AdListener(std::shared_ptr<IAdListener> listener);
     bool Invoke(std::string_view method, const BridgeArgs& args) override;
 
-private:
+  private:
     std::shared_ptr<IAdListener> listener_;
 };
 
 class AdRewardedListener final : public AndroidJavaProxy {
-public:
+  public:
     explicit AdRewardedListener(std::shared_ptr<RAdListener> listener);
     bool Invoke(std::string_view method, const BridgeArgs& args) override;
 
-private:
+  private:
     std::shared_ptr<RAdListener> listener_;
 };
 
 // Built by no client; kept for the interface it implements.
 class RewardAdsListener final : public AndroidJavaProxy {
-public:
+  public:
     explicit RewardAdsListener(std::shared_ptr<IRewardListener> listener);
     bool Invoke(std::string_view method, const BridgeArgs& args) override;
 
-private:
+  private:
     std::shared_ptr<IRewardListener> listener_;
 };
 
 // ---- device clients
 
 class AndroidSDKClient final : public SDKClient {
-public:
+  public:
     AndroidSDKClient(DeviceBridge& bridge, std::weak_ptr<ISDKListener> listener,
                      std::weak_ptr<IBannerListener> bannerListener);
     // Sets only the listener, the activity and the SDK class: analytics and reminders are not reachable.
@@ -86,8 +86,8 @@ public:
     std::weak_ptr<IBannerListener> bngListener;
 
     void initSDK(const std::string& flurryId, int timeOut) override;
-    void initializeAppX(const std::string& s1, const std::string& s2, const std::string& s3, const std::string& s4,
-                        const std::string& s5) override;
+    void initializeAppX(const std::string& s1, const std::string& s2, const std::string& s3,
+                        const std::string& s4, const std::string& s5) override;
     void logEvent(const std::string& s1, const std::string& s2) override;
     void exitApp() override {}
     void showTest(const std::string&) override {}
@@ -97,7 +97,8 @@ public:
     std::string getMoreApp() override;
     std::string getRatingDialog() override { return {}; }
     void setDefaultAds(const std::string& id) override;
-    void setDefaultAdsAllParam(const std::string&, const std::string&, int, int, int, int, int, int) override {}
+    void setDefaultAdsAllParam(const std::string&, const std::string&, int, int, int, int, int,
+                               int) override {}
     void showBanner(const std::string& param, int pos) override;
     void hideBanner() override;
     void changeBanner(int pos) override;
@@ -112,13 +113,13 @@ public:
     void logEventFb(const std::string& name, const std::string& key, const std::string& value) override;
     void setUserProperty(const std::string& name, const std::string& value) override;
 
-private:
+  private:
     BridgeResult Call(const std::optional<AndroidJavaClass>& cls, const char* method, BridgeArgs args);
     DeviceBridge& bridge_;
 };
 
 class AndroidInterstitialAdClient final : public IntertitialAdClient {
-public:
+  public:
     AndroidInterstitialAdClient(DeviceBridge& bridge, std::weak_ptr<IAdListener> listener);
 
     JavaObject activity;
@@ -133,12 +134,12 @@ public:
     void showAds() {}
     void showTest(const std::string&) {}
 
-private:
+  private:
     DeviceBridge& bridge_;
 };
 
 class AndroidRewaredAdClient final : public RewardedAdClient {
-public:
+  public:
     AndroidRewaredAdClient(DeviceBridge& bridge, std::weak_ptr<RAdListener> listener);
 
     JavaObject activity;
@@ -149,25 +150,25 @@ public:
     void showRewarded(const std::string& paramsAds) override;
     void loadRewarded(const std::string& video_ads_id) override;
 
-private:
+  private:
     DeviceBridge& bridge_;
 };
 
 // Not used by the game: the banner goes through SDKControl.showBanner.
 class AndroidBannerAdClient final : public BannerAdClient {
-public:
+  public:
     explicit AndroidBannerAdClient(DeviceBridge& bridge) : bridge_(bridge) {}
     void showBanner(int position) override;
     void hideBanner() override;
 
-private:
+  private:
     DeviceBridge& bridge_;
 };
 
 // ---- stand-alone clients: the game runs with no device behind it (nothing loads, nothing is shown)
 
 class DummyClient final : public SDKClient {
-public:
+  public:
     void initSDK(const std::string&, int) override;
     void initializeAppX(const std::string&, const std::string&, const std::string&, const std::string&,
                         const std::string&) override {}
@@ -180,15 +181,16 @@ public:
     std::string getMoreApp() override { return {}; }
     std::string getRatingDialog() override { return {}; }
     void setDefaultAds(const std::string&) override {}
-    void setDefaultAdsAllParam(const std::string&, const std::string&, int, int, int, int, int, int) override {}
+    void setDefaultAdsAllParam(const std::string&, const std::string&, int, int, int, int, int,
+                               int) override {}
     void showBanner(const std::string&, int) override {}
     void hideBanner() override {}
     void changeBanner(int) override {}
     void shareGame(const std::string&, const std::string&) override {}
     void addTestDevice(const std::string&) override {}
     void setDefaultBanner(bool, const std::string&, const std::string&) override {}
-    void startSpecial(int, const std::string&, const std::string&, int, int, const std::string&, const std::string&,
-                      const std::string&, const std::string&) override {}
+    void startSpecial(int, const std::string&, const std::string&, int, int, const std::string&,
+                      const std::string&, const std::string&, const std::string&) override {}
     void cancelAlarm(int) override {}
     void CancelScheduledNotification(int) override {}
     void logEventFb(const std::string&, const std::string&, const std::string&) override {}
@@ -196,7 +198,7 @@ public:
 };
 
 class DummyAdClient final : public IntertitialAdClient {
-public:
+  public:
     void setAdListener() override {}
     void loadAds(const std::string&) override {}
     void loadAndShowAds(const std::string&) override {}
@@ -204,14 +206,14 @@ public:
 };
 
 class DummyRewardedAdClient final : public RewardedAdClient {
-public:
+  public:
     void setRewardedVideoListener() override {}
     void showRewarded(const std::string&) override {}
     void loadRewarded(const std::string&) override {}
 };
 
 class DummyBannerAdClient final : public BannerAdClient {
-public:
+  public:
     void showBanner(int) override {}
     void hideBanner() override {}
 };

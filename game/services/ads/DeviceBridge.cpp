@@ -11,19 +11,26 @@ namespace {
 std::atomic<DeviceBridge*> currentBridge{nullptr};
 
 bool IsLeftOut(const BridgeArg& a) {
-    return std::holds_alternative<JavaObject>(a) || std::holds_alternative<std::shared_ptr<AndroidJavaProxy>>(a) ||
+    return std::holds_alternative<JavaObject>(a) ||
+           std::holds_alternative<std::shared_ptr<AndroidJavaProxy>>(a) ||
            std::holds_alternative<std::monostate>(a);
 }
 
 }  // namespace
 
-DeviceBridge* DeviceBridge::Current() { return currentBridge.load(); }
-void DeviceBridge::SetCurrent(DeviceBridge* bridge) { currentBridge.store(bridge); }
+DeviceBridge* DeviceBridge::Current() {
+    return currentBridge.load();
+}
+void DeviceBridge::SetCurrent(DeviceBridge* bridge) {
+    currentBridge.store(bridge);
+}
 
 std::string ToString(const BridgeArg& arg) {
     struct V {
         std::string operator()(std::monostate) const { return "null"; }
-        std::string operator()(const JavaObject& o) const { return o.isNull() ? "null" : "<" + o.className + ">"; }
+        std::string operator()(const JavaObject& o) const {
+            return o.isNull() ? "null" : "<" + o.className + ">";
+        }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
         std::string operator()(std::int32_t i) const { return std::to_string(i); }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
@@ -36,11 +43,13 @@ std::string ToString(const BridgeArg& arg) {
 
 std::string ToString(const DeviceCall& call) {
     std::string out = call.className + "." + call.method;
-    for (const auto& a : call.args) out += " " + ToString(a);
+    for (const auto& a : call.args)
+        out += " " + ToString(a);
     return out;
 }
 
-bool DeviceCallPattern::FromWords(const std::vector<Word>& words, DeviceCallPattern& out, std::string* error) {
+bool DeviceCallPattern::FromWords(const std::vector<Word>& words, DeviceCallPattern& out,
+                                  std::string* error) {
     if (words.empty()) {
         if (error) *error = "an empty call pattern";
         return false;

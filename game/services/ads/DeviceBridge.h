@@ -1,8 +1,9 @@
 #pragma once
 // The one narrow door between the game and the device side: static calls on named device classes, calls on
 // device objects (the current activity and what it hands out), and proxy objects through which the device
-// calls back. On a phone this is the native bridge; on the desktop a simulated device answers (SimulatedDevice).
-// Every call is recorded so that tests and scripts can check the call contract call by call.
+// calls back. On a phone this is the native bridge; on the desktop a simulated device answers
+// (SimulatedDevice). Every call is recorded so that tests and scripts can check the call contract call by
+// call.
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +15,8 @@
 
 namespace game {
 
-// A device-side object handed to the game (the current activity, a package manager, an intent). An empty class
-// name is the null object.
+// A device-side object handed to the game (the current activity, a package manager, an intent). An empty
+// class name is the null object.
 struct JavaObject {
     std::string className;
     bool isNull() const { return className.empty(); }
@@ -32,7 +33,7 @@ using BridgeResult = std::variant<std::monostate, std::string, bool, JavaObject>
 // A game-side object that implements a device-side callback interface. The device calls Invoke with the
 // callback's method name and arguments, on the device's own thread.
 class AndroidJavaProxy {
-public:
+  public:
     explicit AndroidJavaProxy(std::string interfaceName) : interfaceName_(std::move(interfaceName)) {}
     virtual ~AndroidJavaProxy() = default;
     AndroidJavaProxy(const AndroidJavaProxy&) = delete;
@@ -42,7 +43,7 @@ public:
     // False when the interface has no such method or the arguments do not fit it (the call is dropped).
     virtual bool Invoke(std::string_view method, const BridgeArgs& args) = 0;
 
-private:
+  private:
     std::string interfaceName_;
 };
 
@@ -57,11 +58,12 @@ struct DeviceCall {
 std::string ToString(const BridgeArg& arg);
 std::string ToString(const DeviceCall& call);
 
-// A pattern over recorded calls: "CLASS.METHOD ARG..." matched on the class, the method and the leading string
-// and integer arguments given. Activity and listener arguments are left out before matching; an unquoted `*`
-// matches any one argument. The caller splits the text into words (scripts split it as script words).
+// A pattern over recorded calls: "CLASS.METHOD ARG..." matched on the class, the method and the leading
+// string and integer arguments given. Activity and listener arguments are left out before matching; an
+// unquoted `*` matches any one argument. The caller splits the text into words (scripts split it as script
+// words).
 class DeviceCallPattern {
-public:
+  public:
     struct Word {
         std::string text;
         bool quoted = false;
@@ -70,7 +72,7 @@ public:
     static bool FromWords(const std::vector<Word>& words, DeviceCallPattern& out, std::string* error);
     bool Matches(const DeviceCall& call) const;
 
-private:
+  private:
     struct Arg {
         std::string text;
         bool any = false;
@@ -80,7 +82,7 @@ private:
 };
 
 class DeviceBridge {
-public:
+  public:
     virtual ~DeviceBridge() = default;
     // A static method of a device class. Called on the game's main loop.
     virtual BridgeResult CallStatic(std::string_view className, std::string_view method, BridgeArgs args) = 0;
@@ -89,21 +91,21 @@ public:
     // The static field "currentActivity" of the engine's player class: the activity the game runs in.
     virtual JavaObject CurrentActivity() = 0;
 
-    // The bridge the clients use: installed with the device of the running world, null when there is none (the
-    // clients then fall back to their stand-alone forms).
+    // The bridge the clients use: installed with the device of the running world, null when there is none
+    // (the clients then fall back to their stand-alone forms).
     static DeviceBridge* Current();
     static void SetCurrent(DeviceBridge* bridge);
 };
 
 // Keeps every call made through it, safe to read from any thread.
 class DeviceCallLog {
-public:
+  public:
     void Add(DeviceCall call);
     std::vector<DeviceCall> Calls() const;
     int Count(const DeviceCallPattern& pattern) const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<DeviceCall> calls_;
 };

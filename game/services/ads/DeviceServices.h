@@ -11,7 +11,7 @@ namespace game {
 // "off" (as a device without the store app). Adds the simulated device with its frame pump, then the main
 // loop's inbox (so callbacks delivered in a frame are handled in the same frame), and makes the device the
 // bridge the SDK clients use. The device keeps its reminder schedule and analytics log in the folder of a
-// profile on disk, or in memory for a profile in memory.
-void InstallDeviceServices(ht::World& world, const std::string& adsMode);
+// profile on disk, or in memory for a profile in memory. Headless, full-screen adverts end by themselves.
+void InstallDeviceServices(ht::World& world, const std::string& adsMode, bool headless = false);
 
 }  // namespace game

@@ -15,9 +15,10 @@ constexpr const char* kScheduleFile = "reminders.json";
 constexpr const char* kAnalyticsFile = "analytics.log";
 
 nlohmann::json ToJson(const Reminder& r) {
-    return {{"id", r.id},           {"title", r.title},           {"content", r.content},
-            {"color", r.color},     {"due", r.dueUnix},           {"colorTitle", r.colorTitle},
-            {"colorDes", r.colorDes}, {"callBack", r.callBack}, {"name", r.name}};
+    return {
+        {"id", r.id},       {"title", r.title},           {"content", r.content},   {"color", r.color},
+        {"due", r.dueUnix}, {"colorTitle", r.colorTitle}, {"colorDes", r.colorDes}, {"callBack", r.callBack},
+        {"name", r.name}};
 }
 
 Reminder FromJson(const nlohmann::json& j) {
@@ -43,7 +44,9 @@ std::shared_ptr<DeviceStorage> DeviceStorage::InFolder(std::filesystem::path fol
     return s;
 }
 
-std::shared_ptr<DeviceStorage> DeviceStorage::InMemory() { return std::make_shared<DeviceStorage>(); }
+std::shared_ptr<DeviceStorage> DeviceStorage::InMemory() {
+    return std::make_shared<DeviceStorage>();
+}
 
 void DeviceStorage::Load() {
     auto path = *folder_ / kScheduleFile;
@@ -53,7 +56,8 @@ void DeviceStorage::Load() {
     text << in.rdbuf();
     try {
         auto j = nlohmann::json::parse(text.str());
-        for (const auto& item : j.at("reminders")) reminders_.push_back(FromJson(item));
+        for (const auto& item : j.at("reminders"))
+            reminders_.push_back(FromJson(item));
     } catch (const std::exception& e) {
         // The device's own bookkeeping, not the player's profile: start again rather than stop.
         ht::Log::Warn("Reminder schedule {} is unreadable ({}); starting with none", path.string(), e.what());
@@ -64,7 +68,8 @@ void DeviceStorage::Load() {
 void DeviceStorage::Save() const {
     if (!folder_) return;
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& r : reminders_) list.push_back(ToJson(r));
+    for (const auto& r : reminders_)
+        list.push_back(ToJson(r));
     nlohmann::json doc = {{"reminders", list}};
     std::error_code ec;
     std::filesystem::create_directories(*folder_, ec);
@@ -102,7 +107,8 @@ std::vector<Reminder> DeviceStorage::TakeDue(double nowUnix) {
     if (due.empty()) return due;
     std::erase_if(reminders_, [&](const Reminder& x) { return x.dueUnix <= nowUnix; });
     Save();
-    std::stable_sort(due.begin(), due.end(), [](const Reminder& a, const Reminder& b) { return a.dueUnix < b.dueUnix; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Reminder& a, const Reminder& b) { return a.dueUnix < b.dueUnix; });
     return due;
 }
 

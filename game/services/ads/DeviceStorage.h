@@ -20,7 +20,7 @@ struct Reminder {
 };
 
 class DeviceStorage {
-public:
+  public:
     // Files "reminders.json" and "analytics.log" in the folder (created when first written).
     static std::shared_ptr<DeviceStorage> InFolder(std::filesystem::path folder);
     static std::shared_ptr<DeviceStorage> InMemory();
@@ -40,7 +40,7 @@ public:
 
     const std::optional<std::filesystem::path>& folder() const { return folder_; }
 
-private:
+  private:
     void Load();
     void Save() const;
     std::optional<std::filesystem::path> folder_;

@@ -13,7 +13,8 @@ void MainLoopInbox::Drain() {
         std::lock_guard lock(mutex_);
         batch.swap(items_);
     }
-    for (auto& fn : batch) fn();
+    for (auto& fn : batch)
+        fn();
 }
 
 std::size_t MainLoopInbox::Pending() const {

@@ -18,10 +18,10 @@ void ConstantSdk::Reset() {
     IDRewarded.clear();
 }
 
-// The listener side of the facade. Its callbacks name the facade's events ("onFinish", "onLoaded"), so it is a
-// separate object; the device's proxies keep it alive, and it reaches the facade only while that exists.
+// The listener side of the facade. Its callbacks name the facade's events ("onFinish", "onLoaded"), so it is
+// a separate object; the device's proxies keep it alive, and it reaches the facade only while that exists.
 class SDKControl::Listener final : public ISDKListener, public IBannerListener {
-public:
+  public:
     std::weak_ptr<SDKControl> owner;
 
     void onFinish(int intfinish, const std::string& str) override {
@@ -49,34 +49,65 @@ std::shared_ptr<SDKControl> SDKControl::Create(ht::Device& device) {
     return c;
 }
 
-void SDKControl::initSDK(const std::string& flurryId, int timeOut) { client_->initSDK(flurryId, timeOut); }
-void SDKControl::initializeFirebaseTracking(const std::string& s1, const std::string& s2, const std::string& s3,
-                                            const std::string& s4, const std::string& s5) {
+void SDKControl::initSDK(const std::string& flurryId, int timeOut) {
+    client_->initSDK(flurryId, timeOut);
+}
+void SDKControl::initializeFirebaseTracking(const std::string& s1, const std::string& s2,
+                                            const std::string& s3, const std::string& s4,
+                                            const std::string& s5) {
     client_->initializeAppX(s1, s2, s3, s4, s5);
 }
-void SDKControl::LogEventFirebase(const std::string& s1, const std::string& s2) { client_->logEvent(s1, s2); }
-void SDKControl::exitApp() { client_->exitApp(); }
-void SDKControl::showBanner(const std::string& param, int pos) { client_->showBanner(param, pos); }
-void SDKControl::hideBanner() { client_->hideBanner(); }
-void SDKControl::changeBaner(int pos) { client_->changeBanner(pos); }
+void SDKControl::LogEventFirebase(const std::string& s1, const std::string& s2) {
+    client_->logEvent(s1, s2);
+}
+void SDKControl::exitApp() {
+    client_->exitApp();
+}
+void SDKControl::showBanner(const std::string& param, int pos) {
+    client_->showBanner(param, pos);
+}
+void SDKControl::hideBanner() {
+    client_->hideBanner();
+}
+void SDKControl::changeBaner(int pos) {
+    client_->changeBanner(pos);
+}
 void SDKControl::shareGame(const std::string& letchose, const std::string& intro) {
     client_->shareGame(letchose, intro);
 }
-void SDKControl::addTestDevice(const std::string& devicetest) { client_->addTestDevice(devicetest); }
+void SDKControl::addTestDevice(const std::string& devicetest) {
+    client_->addTestDevice(devicetest);
+}
 void SDKControl::setDefaultBanner(bool b, const std::string& idam, const std::string& idfb) {
     client_->setDefaultBanner(b, idam, idfb);
 }
-void SDKControl::cancelAlarm(int idNoty) { client_->cancelAlarm(idNoty); }
+void SDKControl::cancelAlarm(int idNoty) {
+    client_->cancelAlarm(idNoty);
+}
 void SDKControl::setUserProperty(const std::string& name, const std::string& value) {
     client_->setUserProperty(name, value);
 }
-void SDKControl::showTest(const std::string& str) { client_->showTest(str); }
-void SDKControl::showExitAds() { client_->showExitAds(); }
-void SDKControl::loadExitAds() { client_->loadExitAds(); }
-bool SDKControl::isExitAdsLoad() { return client_->isExitAdLoaded(); }
-std::string SDKControl::getMoreApp() { return client_->getMoreApp(); }
-std::string SDKControl::getRatingDialog() { return client_->getRatingDialog(); }
-void SDKControl::setDefaultAds(const std::string& id) { client_->setDefaultAds(id); }
+void SDKControl::showTest(const std::string& str) {
+    client_->showTest(str);
+}
+void SDKControl::showExitAds() {
+    client_->showExitAds();
+}
+void SDKControl::loadExitAds() {
+    client_->loadExitAds();
+}
+bool SDKControl::isExitAdsLoad() {
+    return client_->isExitAdLoaded();
+}
+std::string SDKControl::getMoreApp() {
+    return client_->getMoreApp();
+}
+std::string SDKControl::getRatingDialog() {
+    return client_->getRatingDialog();
+}
+void SDKControl::setDefaultAds(const std::string& id) {
+    client_->setDefaultAds(id);
+}
 void SDKControl::setDefaultAdsAllParam(const std::string& type, const std::string& idads, int first, int next,
                                        int freAds, int freBottomAds, int back, int color) {
     client_->setDefaultAdsAllParam(type, idads, first, next, freAds, freBottomAds, back, color);
@@ -85,13 +116,16 @@ void SDKControl::logEventFb(const std::string& name, const std::string& key, con
     client_->logEventFb(name, key, value);
 }
 
-void SDKControl::CancelScheduledNotification() { client_->CancelScheduledNotification(100); }
+void SDKControl::CancelScheduledNotification() {
+    client_->CancelScheduledNotification(100);
+}
 
 void SDKControl::startNotiSpecial(int id, const std::string& title, const std::string& content, int color,
                                   int timeShow, const std::string& colorTitle, const std::string& colorDes) {
     std::string activityClass;
     if (auto* b = DeviceBridge::Current()) activityClass = b->CurrentActivity().className;
-    client_->startSpecial(id, title, content, color, timeShow, colorTitle, colorDes, "call back", activityClass);
+    client_->startSpecial(id, title, content, color, timeShow, colorTitle, colorDes, "call back",
+                          activityClass);
 }
 
 void SDKControl::RateGame() {

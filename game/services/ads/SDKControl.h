@@ -20,7 +20,7 @@ namespace game {
 class RewaredAdControl;
 
 class SDKControl {
-public:
+  public:
     // The device is the engine's: RateGame opens the store address through it.
     static std::shared_ptr<SDKControl> Create(ht::Device& device);
     ~SDKControl();
@@ -56,22 +56,22 @@ public:
     std::string getMoreApp();
     std::string getRatingDialog();
     void setDefaultAds(const std::string& id);
-    void setDefaultAdsAllParam(const std::string& type, const std::string& idads, int first, int next, int freAds,
-                               int freBottomAds, int back, int color);
+    void setDefaultAdsAllParam(const std::string& type, const std::string& idads, int first, int next,
+                               int freAds, int freBottomAds, int back, int color);
     void logEventFb(const std::string& name, const std::string& key, const std::string& value);
 
     // ---- the ones that differ
     // Always cancels the notification with id 100.
     void CancelScheduledNotification();
     // startSpecial with callBack "call back" and name = the class of the activity a tap on the notice opens.
-    void startNotiSpecial(int id, const std::string& title, const std::string& content, int color, int timeShow,
-                          const std::string& colorTitle, const std::string& colorDes);
+    void startNotiSpecial(int id, const std::string& title, const std::string& content, int color,
+                          int timeShow, const std::string& colorTitle, const std::string& colorDes);
     // Opens "market://details?id=" + the application identifier read from the current activity.
     void RateGame();
 
     SDKClient& client() { return *client_; }
 
-private:
+  private:
     class Listener;
     explicit SDKControl(ht::Device& device);
     ht::Device& device_;

@@ -42,7 +42,7 @@ struct AdListenerEventAgr {
 // ---- listeners the game implements (the device reaches them through proxies, on its own thread)
 
 class ISDKListener {
-public:
+  public:
     virtual ~ISDKListener() = default;
     virtual void onFinish(int intfinish, const std::string& str) = 0;
     virtual void onUpdate(bool b) = 0;
@@ -51,14 +51,14 @@ public:
 };
 
 class IBannerListener {
-public:
+  public:
     virtual ~IBannerListener() = default;
     virtual void onLoaded(const std::string& type) = 0;
     virtual void onError(const std::string& error) = 0;
 };
 
 class IAdListener {
-public:
+  public:
     virtual ~IAdListener() = default;
     virtual void onLoaded(const std::string& param) = 0;
     virtual void onError(const std::string& param, const std::string& error) = 0;
@@ -69,7 +69,7 @@ public:
 };
 
 class RAdListener {
-public:
+  public:
     virtual ~RAdListener() = default;
     virtual void onError(const std::string& param, const std::string& error) = 0;
     virtual void onSuccess(const std::string& param) = 0;
@@ -77,7 +77,7 @@ public:
 };
 
 class IRewardListener {
-public:
+  public:
     virtual ~IRewardListener() = default;
     virtual void onLoaded(const std::string& type) = 0;
     virtual void onError(const std::string& error) = 0;
@@ -87,7 +87,7 @@ public:
 // ---- clients, in the SDK's slot order
 
 class SDKClient {
-public:
+  public:
     virtual ~SDKClient() = default;
     virtual void initSDK(const std::string& flurryId, int timeOut) = 0;
     virtual void initializeAppX(const std::string& s1, const std::string& s2, const std::string& s3,
@@ -109,9 +109,9 @@ public:
     virtual void shareGame(const std::string& letchose, const std::string& intro) = 0;
     virtual void addTestDevice(const std::string& devicetest) = 0;
     virtual void setDefaultBanner(bool b, const std::string& idam, const std::string& idfb) = 0;
-    virtual void startSpecial(int id, const std::string& title, const std::string& content, int color, int timeShow,
-                              const std::string& colorTitle, const std::string& colorDes, const std::string& callBack,
-                              const std::string& name) = 0;
+    virtual void startSpecial(int id, const std::string& title, const std::string& content, int color,
+                              int timeShow, const std::string& colorTitle, const std::string& colorDes,
+                              const std::string& callBack, const std::string& name) = 0;
     virtual void cancelAlarm(int idNoty) = 0;
     virtual void CancelScheduledNotification(int id) = 0;
     virtual void logEventFb(const std::string& name, const std::string& key, const std::string& value) = 0;
@@ -119,7 +119,7 @@ public:
 };
 
 class IntertitialAdClient {
-public:
+  public:
     virtual ~IntertitialAdClient() = default;
     virtual void setAdListener() = 0;
     virtual void loadAds(const std::string& param) = 0;
@@ -128,7 +128,7 @@ public:
 };
 
 class RewardedAdClient {
-public:
+  public:
     virtual ~RewardedAdClient() = default;
     virtual void setRewardedVideoListener() = 0;
     virtual void showRewarded(const std::string& paramsAds) = 0;
@@ -136,7 +136,7 @@ public:
 };
 
 class BannerAdClient {
-public:
+  public:
     virtual ~BannerAdClient() = default;
     virtual void showBanner(int position) = 0;
     virtual void hideBanner() = 0;

@@ -90,14 +90,16 @@ void SimulatedDevice::ThreadMain() {
     }
 }
 
-void SimulatedDevice::Callback(const std::shared_ptr<AndroidJavaProxy>& to, std::string method, BridgeArgs args) {
+void SimulatedDevice::Callback(const std::shared_ptr<AndroidJavaProxy>& to, std::string method,
+                               BridgeArgs args) {
     if (!to) {
         ht::Log::Debug("Device: no listener registered for {}", method);
         return;
     }
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back([to, method = std::move(method), args = std::move(args)] { to->Invoke(method, args); });
+        queue_.push_back(
+            [to, method = std::move(method), args = std::move(args)] { to->Invoke(method, args); });
     }
     wake_.notify_one();
 }
@@ -118,7 +120,8 @@ void SimulatedDevice::Pump(float realDt) {
     while (true) {
         auto due = timed_.end();
         for (auto it = timed_.begin(); it != timed_.end(); ++it)
-            if (it->at <= now_ + 1e-9 && (due == timed_.end() || it->at < due->at || (it->at == due->at && it->seq < due->seq)))
+            if (it->at <= now_ + 1e-9 &&
+                (due == timed_.end() || it->at < due->at || (it->at == due->at && it->seq < due->seq)))
                 due = it;
         if (due == timed_.end()) break;
         auto fn = std::move(due->fn);
@@ -137,9 +140,11 @@ void SimulatedDevice::Pump(float realDt) {
 
 // ---------------------------------------------------------------- bridge calls
 
-BridgeResult SimulatedDevice::CallStatic(std::string_view className, std::string_view method, BridgeArgs args) {
+BridgeResult SimulatedDevice::CallStatic(std::string_view className, std::string_view method,
+                                         BridgeArgs args) {
     if (std::this_thread::get_id() != mainThread_) {
-        ht::Log::Error("Device call {}.{} from another thread than the game's main loop; ignored", className, method);
+        ht::Log::Error("Device call {}.{} from another thread than the game's main loop; ignored", className,
+                       method);
         return {};
     }
     calls_.Add({std::string(className), std::string(method), args});
@@ -148,8 +153,8 @@ BridgeResult SimulatedDevice::CallStatic(std::string_view className, std::string
 
 BridgeResult SimulatedDevice::Call(const JavaObject& target, std::string_view method, BridgeArgs args) {
     if (std::this_thread::get_id() != mainThread_) {
-        ht::Log::Error("Device call {}.{} from another thread than the game's main loop; ignored", target.className,
-                       method);
+        ht::Log::Error("Device call {}.{} from another thread than the game's main loop; ignored",
+                       target.className, method);
         return {};
     }
     calls_.Add({target.className, std::string(method), args});
@@ -179,7 +184,8 @@ BridgeResult SimulatedDevice::HandleStatic(std::string_view cls, std::string_vie
             // Offline, the SDK gives up after its time-out and says so.
             double delay = online ? *settings.initDelay : std::max<double>(IntArg(a, 2), *settings.initDelay);
             After(delay, [this, online] {
-                Callback(sdkListener_, "onFinish", {std::int32_t{online ? 1 : 0}, std::string(online ? "ready" : "timeout")});
+                Callback(sdkListener_, "onFinish",
+                         {std::int32_t{online ? 1 : 0}, std::string(online ? "ready" : "timeout")});
             });
             return {};
         }
@@ -189,7 +195,8 @@ BridgeResult SimulatedDevice::HandleStatic(std::string_view cls, std::string_vie
             std::string link = "market://details?id=" + world_.device().packageName;
             for (int i = 0; i < 4; ++i) {
                 const auto& ad = HouseAdvertAt(i);
-                list.push_back({{"name", ad.title}, {"text", ad.text}, {"picture", ad.picture}, {"link", link}});
+                list.push_back(
+                    {{"name", ad.title}, {"text", ad.text}, {"picture", ad.picture}, {"link", link}});
             }
             return list.dump();
         }
@@ -272,7 +279,9 @@ BridgeResult SimulatedDevice::HandleStatic(std::string_view cls, std::string_vie
 
 // ---------------------------------------------------------------- the ad network
 
-double SimulatedDevice::LoadLatency() const { return mode_ == AdsMode::Instant ? 0 : settings.latency; }
+double SimulatedDevice::LoadLatency() const {
+    return mode_ == AdsMode::Instant ? 0 : settings.latency;
+}
 
 std::optional<std::string> SimulatedDevice::LoadFailure() {
     if (nextLoadError) {
@@ -396,14 +405,19 @@ void SimulatedDevice::CloseCard() {
     card_ = Card{};
     overlay().HideCard();
     world_.suspended = false;
-    if (closed.kind == Showing::Interstitial) Callback(interListener_, "onDismissed", {closed.placement});
-    else Callback(rewardListener_, "onError", {closed.placement, std::string(kRewardedClosedText)});
+    if (closed.kind == Showing::Interstitial)
+        Callback(interListener_, "onDismissed", {closed.placement});
+    else
+        Callback(rewardListener_, "onError", {closed.placement, std::string(kRewardedClosedText)});
 }
 
-void SimulatedDevice::ShowBanner(const std::string& param, int pos, std::shared_ptr<AndroidJavaProxy> listener) {
+void SimulatedDevice::ShowBanner(const std::string& param, int pos,
+                                 std::shared_ptr<AndroidJavaProxy> listener) {
     std::optional<std::string> failure;
-    if (mode_ == AdsMode::Off || !settings.fill) failure = "no fill";
-    else if (world_.device().internetReachability == ht::NetworkReachability::NotReachable) failure = "no connection";
+    if (mode_ == AdsMode::Off || !settings.fill)
+        failure = "no fill";
+    else if (world_.device().internetReachability == ht::NetworkReachability::NotReachable)
+        failure = "no connection";
     long long generation = ++bannerGeneration_;
     After(LoadLatency(), [this, param, pos, listener, failure, generation] {
         if (generation != bannerGeneration_) return;  // hidden again before it loaded
@@ -427,7 +441,8 @@ void SimulatedDevice::Analytics(const std::string& kind, const BridgeArgs& args)
         line["configured"] = true;
     } else {
         nlohmann::json values = nlohmann::json::array();
-        for (std::size_t i = 1; i < args.size(); ++i) values.push_back(StringArg(args, i));
+        for (std::size_t i = 1; i < args.size(); ++i)
+            values.push_back(StringArg(args, i));
         line["values"] = values;
     }
     storage_->LogAnalytics(line.dump());

@@ -3,13 +3,13 @@
 // of this game's own house adverts, local reminders kept in the player's data folder, and analytics written
 // to a local log (never sent anywhere).
 //
-// Ad network. A load is answered after `latency` seconds (of real time, counted in the frames the world runs):
-// loaded, or an error ("no fill", "no connection", or a text a test asked for). A shown interstitial is a
-// full-screen card that may be closed after 2 s; a reward video is a card with a 5 s countdown: played to its
-// end it reports the reward (onSuccess) and then the close (onError "onRewardedAdClosed"); closed early, only
-// the close. While a card is up the world is suspended. Headless, cards close by themselves at their end.
-// Modes: Simulated; Instant (reward videos pay at once with no card, interstitials never fill); Off (a
-// device without the store app: nothing fills, no reminder is shown).
+// Ad network. A load is answered after `latency` seconds (of real time, counted in the frames the world
+// runs): loaded, or an error ("no fill", "no connection", or a text a test asked for). A shown interstitial
+// is a full-screen card that may be closed after 2 s; a reward video is a card with a 5 s countdown: played
+// to its end it reports the reward (onSuccess) and then the close (onError "onRewardedAdClosed"); closed
+// early, only the close. While a card is up the world is suspended. Headless, cards close by themselves at
+// their end. Modes: Simulated; Instant (reward videos pay at once with no card, interstitials never fill);
+// Off (a device without the store app: nothing fills, no reminder is shown).
 //
 // Threads. Bridge calls come from the game's main loop. Callbacks go to the game's proxies on the device's
 // own thread. Time moves with the world's frames: each frame's pump runs what fell due, hands the callbacks
@@ -38,15 +38,15 @@ std::optional<AdsMode> ParseAdsMode(const std::string& text);
 
 struct AdNetworkSettings {
     bool fill = true;
-    double latency = 0.5;                  // seconds from a load request to its answer
+    double latency = 0.5;                   // seconds from a load request to its answer
     std::optional<double> initDelay = 0.3;  // seconds until the SDK reports ready; nullopt: never
-    double interstitialCloseAfter = 2;     // seconds before an interstitial may be closed
-    double rewardLength = 5;               // seconds a reward video plays
-    double toastSeconds = 4;               // how long a reminder or share toast stays
+    double interstitialCloseAfter = 2;      // seconds before an interstitial may be closed
+    double rewardLength = 5;                // seconds a reward video plays
+    double toastSeconds = 4;                // how long a reminder or share toast stays
 };
 
 class SimulatedDevice final : public ht::World::System, public DeviceBridge {
-public:
+  public:
     static constexpr const char* kActivityClass = "ht.engine.PlayerActivity";
     static constexpr const char* kStoreAppPackage = "com.android.vending";
 
@@ -83,7 +83,7 @@ public:
     // Reminder and share texts shown so far, as "title: text".
     const std::vector<std::string>& toastsShown() const { return toastsShown_; }
 
-private:
+  private:
     struct Timed {
         double at;
         long long seq;

@@ -6,7 +6,8 @@
 namespace game {
 
 void PlayservicesChecker::Describe(ht::TypeBuilder<PlayservicesChecker>& t) {
-    t.Field("AdsManagerGO", &PlayservicesChecker::AdsManagerGO).Field("serviceavlbl", &PlayservicesChecker::serviceavlbl);
+    t.Field("AdsManagerGO", &PlayservicesChecker::AdsManagerGO)
+        .Field("serviceavlbl", &PlayservicesChecker::serviceavlbl);
 }
 
 bool PlayservicesChecker::IsAppInstalled(const std::string& bundleID) {
@@ -20,7 +21,9 @@ bool PlayservicesChecker::IsAppInstalled(const std::string& bundleID) {
     return found && !found->isNull();
 }
 
-void PlayservicesChecker::Awake() { serviceavlbl = IsAppInstalled(kStoreApp); }
+void PlayservicesChecker::Awake() {
+    serviceavlbl = IsAppInstalled(kStoreApp);
+}
 
 void PlayservicesChecker::Start() {
     if (AdsManagerGO) AdsManagerGO->SetActive(serviceavlbl);

@@ -1,6 +1,6 @@
 #pragma once
-// PlayservicesChecker: switches the ad policy on only on a device with the store app. Without it the ad policy
-// object stays inactive: no adverts and no reminders (the SDK is still started by the splash).
+// PlayservicesChecker: switches the ad policy on only on a device with the store app. Without it the ad
+// policy object stays inactive: no adverts and no reminders (the SDK is still started by the splash).
 
 #include "engine/core/Component.h"
 
@@ -10,7 +10,7 @@ namespace game {
 
 class PlayservicesChecker : public ht::Component {
     HT_COMPONENT(PlayservicesChecker)
-public:
+  public:
     static constexpr const char* kStoreApp = "com.android.vending";
 
     ht::GameObject* AdsManagerGO = nullptr;
@@ -21,7 +21,7 @@ public:
 
     static void Describe(ht::TypeBuilder<PlayservicesChecker>& t);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 };

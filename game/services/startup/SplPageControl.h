@@ -1,11 +1,12 @@
 #pragma once
-// splPageControl: scene 0's start of the device SDK. It creates the SDK facade, starts the SDK, waits for it to
-// report ready (a network popup when it has not within 5 s), then starts the ad policy's reward videos and asks
-// for an opening interstitial, shown if it loads while the splash is still up; its dismissal opens scene 1.
+// splPageControl: scene 0's start of the device SDK. It creates the SDK facade, starts the SDK, waits for it
+// to report ready (a network popup when it has not within 5 s), then starts the ad policy's reward videos and
+// asks for an opening interstitial, shown if it loads while the splash is still up; its dismissal opens
+// scene 1.
 //
 // Its interstitial control stays the SDK's only interstitial listener for the whole run: once the splash is
-// gone, its handlers pass every interstitial event on to the ad policy. They are held apart from the component
-// (which goes with the splash) and run on the main loop.
+// gone, its handlers pass every interstitial event on to the ad policy. They are held apart from the
+// component (which goes with the splash) and run on the main loop.
 
 #include "engine/core/Component.h"
 #include "game/services/ads/AdControls.h"
@@ -18,7 +19,7 @@ namespace game {
 
 class splPageControl : public ht::Component {
     HT_COMPONENT(splPageControl)
-public:
+  public:
     std::shared_ptr<InterstitialAdControl> interAdControl;
     std::shared_ptr<RewaredAdControl> rewardAds;  // not set by the game
     ht::GameObject* popupNetwork = nullptr;
@@ -44,11 +45,11 @@ public:
 
     struct Route;
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     ht::Coroutine CheckNetWorkError1();
     ht::Coroutine CheckNetWorkError2();
     void ShowPopup();

@@ -16,7 +16,9 @@ ht::Coroutine SplashScript::StartIndicator() {
     co_await ht::NextFrame();
 }
 
-void SplashScript::Awake() { StartCoroutine(StartIndicator()); }
+void SplashScript::Awake() {
+    StartCoroutine(StartIndicator());
+}
 
 void SplashScript::Start() {
     world().device().activityIndicatorShown = true;
@@ -24,14 +26,18 @@ void SplashScript::Start() {
 }
 
 // The menu stops the spinner when it has set itself up.
-void SplashScript::MenuLoadCall() { GoToMenu(true); }
+void SplashScript::MenuLoadCall() {
+    GoToMenu(true);
+}
 
 void SplashScript::GoToMenu(bool async) {
     if (menuRequested_) return;
     menuRequested_ = true;
     CancelInvoke("MenuLoadCall");
-    if (async) world().LoadSceneAsync("1");
-    else world().LoadScene(1);
+    if (async)
+        world().LoadSceneAsync("1");
+    else
+        world().LoadScene(1);
 }
 
 }  // namespace game

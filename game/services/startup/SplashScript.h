@@ -8,7 +8,7 @@ namespace game {
 
 class SplashScript : public ht::Component {
     HT_COMPONENT(SplashScript)
-public:
+  public:
     float menuDelay = 1;  // seconds from the first frame to the menu
 
     void MenuLoadCall();
@@ -18,11 +18,11 @@ public:
 
     static void Describe(ht::TypeBuilder<SplashScript>& t);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     ht::Coroutine StartIndicator();
     bool menuRequested_ = false;
 };

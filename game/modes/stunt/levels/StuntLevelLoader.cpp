@@ -276,9 +276,9 @@ TrackPiece ReadPiece(const Reader& r, const json& j, const std::string& path, co
         case PieceType::RampDown:
             p.length = o.Number("length", std::nullopt, 10, 300);
             p.height = o.Number("height", std::nullopt, 0.5f, 40);
-            if (p.height > 0.3f * p.length)
+            if (p.height > 0.2f * p.length)
                 r.Fail(o.Field("height"), fmt::format("too steep: a ramp of length {} may change height by at most {}",
-                                                      Num(p.length), Num(0.3f * p.length)));
+                                                      Num(p.length), Num(0.2f * p.length)));
             break;
         case PieceType::Jump: {
             p.rampLength = o.Number("ramp_length", std::nullopt, 6, 60);

@@ -18,16 +18,24 @@ constexpr float kAngleStep = 4.0f;  // degrees between samples on curves
 constexpr float kGravity = 9.81f;
 constexpr float kSlabDepth = 0.8f;
 
+struct Profile {
+    float h, slope;
+};
+
 float Smooth(float x) {
     x = std::clamp(x, 0.f, 1.f);
     return x * x * (3 - 2 * x);
 }
-float SmoothSlope(float x) { return x <= 0 || x >= 1 ? 0.f : 6 * x * (1 - x); }
+
+// A ramp: two parabolic halves, so that the bend over the crest is as gentle as the length allows
+// (curvature 4 * height / length²). Height share and slope per unit of height and length at u = 0..1.
+Profile RampProfile(float u) {
+    u = std::clamp(u, 0.f, 1.f);
+    if (u < 0.5f) return {2 * u * u, 4 * u};
+    return {1 - 2 * (1 - u) * (1 - u), 4 * (1 - u)};
+}
 
 // A kicker: eases in over the first 40 % of its run, then climbs straight to the lip. Height and slope at x.
-struct Profile {
-    float h, slope;
-};
 Profile Kicker(float x, float run, float rise) {
     const float a = 0.4f * run;
     const float k = rise / (run - a / 2);
@@ -138,8 +146,9 @@ TrackLayout TrackLayout::Compute(const StuntLevelData& level) {
                 case PieceType::RampUp:
                 case PieceType::RampDown: {
                     float sign = p.type == PieceType::RampUp ? 1.f : -1.f;
-                    h = sign * p.height * Smooth(x / run);
-                    slope = sign * p.height * SmoothSlope(x / run) / run;
+                    Profile r = RampProfile(x / run);
+                    h = sign * p.height * r.h;
+                    slope = sign * p.height * r.slope / run;
                     break;
                 }
                 case PieceType::Jump: {
@@ -172,7 +181,7 @@ TrackLayout TrackLayout::Compute(const StuntLevelData& level) {
             s.forward = glm::normalize(flat + Vec3(0, slope, 0));
             float roll = 0;
             if (banked) {
-                float ramp = std::min(20.f, 0.25f * run);
+                float ramp = std::min(35.f, 0.35f * run);
                 float in = Smooth(x / ramp), outFade = Smooth((run - x) / ramp);
                 roll = p.bank * kPi / 180 * std::min(in, outFade) * (turnsRight ? -1.f : 1.f);
             }
