@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "game/Game.h"
+#include "game/modes/stunt/StuntScene.h"
 #include "script/Runner.h"
 #include "script/Setup.h"
 
@@ -87,6 +88,13 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"simulated", "instant", "off"}));
     CLI11_PARSE(app, argc, argv);
     if (!f.script.empty()) f.headless = true;
+
+    // Level files are checked before anything starts: a broken one is named, and the game does not start.
+    if (auto errors = game::CheckStuntLevelFiles(); !errors.empty()) {
+        for (auto& e : errors) std::cerr << "hightrack: " << e << "\n";
+        std::cerr << "hightrack: the game's level files are damaged; reinstall the game or restore them\n";
+        return 3;
+    }
 
     game::LaunchOptions options;
     options.prefs = OpenProfile(f);

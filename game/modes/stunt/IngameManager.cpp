@@ -146,6 +146,12 @@ void IngameManager::Start() {
         ht::Log::Warn("Stored level {} is not a stunt level (1 to {}): starting level {}", stored, count - 1, currentLevel);
     }
     if (LevelDataScript* record = count > 0 ? LevlesScript[static_cast<std::size_t>(currentLevel)] : nullptr) {
+        if (!record->data && !record->build) {
+            // Its file could not be read (the log says why): back to the menu rather than a car in the void.
+            ht::Log::Error("Stunt level {} cannot be played; returning to the menu", currentLevel);
+            world().LoadScene(1);
+            return;
+        }
         record->gameObject().SetActive(true);
         spawnPoint = record->spawnPoint;
         timer = record->LevelTimer;

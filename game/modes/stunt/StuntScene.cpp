@@ -138,7 +138,7 @@ void BuildStuntScene(ht::World& w) {
 
     auto& topBar = ui::Rect(w, "TopBar", canvas, {{0, 1}, {1, 1}}, {0, -45}, {0, 90});
     auto& clockBg = ui::Image(w, "ClockBack", topBar, Anchor::At(0.5f, 0.5f), {0, 0}, {240, 70}, pal::Panel, 20);
-    m.TimeShow = &ui::Label(w, "TimeShow", clockBg.gameObject(), Anchor::Fill(), {0, 0}, {0, 0}, "", 40, pal::TextLight);
+    m.TimeShow = &ui::Label(w, "TimeShow", clockBg.gameObject(), Anchor::Fill(), {0, 0}, {0, 0}, "--:--", 40, pal::TextLight);
     m.TimeShow->bold = true;
     auto& livesBg = ui::Image(w, "LivesBack", topBar, Anchor::At(0, 0.5f), {110, 0}, {180, 64}, pal::Panel, 20);
     ui::Label(w, "Heart", livesBg.gameObject(), Anchor::At(0, 0.5f), {40, 0}, {60, 60}, "\xe2\x99\xa5", 40, pal::ButtonRed);
