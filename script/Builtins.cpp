@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <set>
 
 namespace ht::script {
 namespace {
@@ -194,6 +195,13 @@ void Runner::RegisterBuiltins() {
         if (!c->Type().FindOperation(op, static_cast<int>(args.size())))
             return Result::Error(fmt::format("{}.{} does not take {} argument(s)", c->Type().Name(), op, args.size()));
         if (!c->CallOperation(op, args)) return Result::Error("the arguments do not fit " + c->Type().Name() + "." + op);
+        return Result::Ok();
+    });
+    AddCommand("press", [](Runner& r, const Args& a) {
+        // A key or gamepad action for the next frame: Pause, Back, Reset, Camera, Skip, Submit.
+        static const std::set<std::string> kActions = {"Pause", "Back", "Reset", "Camera", "Skip", "Submit"};
+        if (a.size() != 1 || !kActions.count(a[0].text)) return Usage("press Pause|Back|Reset|Camera|Skip|Submit");
+        r.world().input().pressed.insert(a[0].text);
         return Result::Ok();
     });
     AddCommand("click", [](Runner& r, const Args& a) {

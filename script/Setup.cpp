@@ -5,6 +5,11 @@
 
 namespace ht::script {
 
-void RegisterGameCommands(Runner& runner) { RegisterCarCommands(runner); }
+void RegisterAdCommands(Runner& runner);  // script/AdCommands.cpp
+
+void RegisterGameCommands(Runner& runner) {
+    RegisterCarCommands(runner);
+    RegisterAdCommands(runner);
+}
 
 }  // namespace ht::script

@@ -16,6 +16,7 @@
 #include "game/modes/stunt/LevelDataScript.h"
 #include "game/modes/stunt/PlayerScript.h"
 #include "game/modes/stunt/StuntScene.h"
+#include "game/modes/stunt/StuntShortcuts.h"
 #include "game/modes/stunt/Tutorial.h"
 
 #include <fmt/format.h>
@@ -337,6 +338,8 @@ void BuildStuntScene(ht::World& w) {
 
     auto& loading = ui::Popup(w, "loadingScreen", canvas, {520, 160}, "LOADING...");
     m.loadingScreen = &loading;
+
+    w.CreateObject("Shortcuts").AddComponent<StuntShortcuts>();
 }
 
 }  // namespace game
