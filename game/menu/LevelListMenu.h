@@ -1,5 +1,6 @@
 #pragma once
-// A plain level list in the main menu's place: pick a stunt level (open ones only) and a car you own, and go.
+// A plain level list in the main menu's place: pick a stunt level (open ones only) and a car, buy a car with
+// coins, and go. On the first visit it applies the first-run values (sound on, 500 coins).
 
 #include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
@@ -16,8 +17,17 @@ public:
     ht::Text* carText = nullptr;
     ht::Text* coinsText = nullptr;
     ht::GameObject* loadingPanel = nullptr;
+    ht::Button* buyButton = nullptr;
+    ht::Text* buyText = nullptr;
+    ht::Text* message = nullptr;
+    // Coin price per car (car 0 is owned from the start).
+    std::vector<int> carPrices{0,     1000,  2000,  3500,  5000,  6500,  8000,  10000, 12000,
+                               14000, 16000, 18000, 20000, 22000, 25000, 28000, 31000, 35000};
+    int shownCar = 0;
 
     void PlayLevel(int level);
+    void BuyCar();
+    bool Owns(int car) const;
     void NextCar();
     void PreviousCar();
     void Refresh();

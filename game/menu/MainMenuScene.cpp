@@ -10,13 +10,41 @@ namespace game {
 
 void LevelListMenu::Describe(ht::TypeBuilder<LevelListMenu>& t) {
     t.Field("levelButtons", &LevelListMenu::levelButtons)
+        .Field("shownCar", &LevelListMenu::shownCar)
         .Op("PlayLevel", &LevelListMenu::PlayLevel)
+        .Op("BuyCar", &LevelListMenu::BuyCar)
         .Op("NextCar", &LevelListMenu::NextCar)
         .Op("PreviousCar", &LevelListMenu::PreviousCar);
 }
 
 void LevelListMenu::Start() {
     if (GameManager::instance) GameManager::instance->stateScene = StateScene::Menu;
+    auto& p = world().prefs();
+    if (p.GetInt(Keys::FirstTime, 0) == 0) {
+        p.SetInt(Keys::SoundControl, 1);
+        p.SetInt(Keys::TotalPoint, 500);
+        p.SetInt(Keys::FirstTime, 1);
+    }
+    shownCar = std::clamp(p.GetInt(Keys::SelectedVehicle, 0), 0, 17);
+    if (!Owns(shownCar)) shownCar = 0;
+    Refresh();
+}
+
+bool LevelListMenu::Owns(int car) const { return car == 0 || world().prefs().GetInt(Keys::Car(car), 0) == 1; }
+
+void LevelListMenu::BuyCar() {
+    auto& p = world().prefs();
+    if (Owns(shownCar) || shownCar < 0 || shownCar >= static_cast<int>(carPrices.size())) return;
+    int price = carPrices[static_cast<std::size_t>(shownCar)];
+    int coins = p.GetInt(Keys::TotalPoint, 0);
+    if (coins < price) {
+        if (message) message->text = fmt::format("You need {} more coins", price - coins);
+        return;
+    }
+    p.SetInt(Keys::TotalPoint, coins - price);
+    p.SetInt(Keys::Car(shownCar), 1);
+    p.SetInt(Keys::SelectedVehicle, shownCar);
+    if (message) message->text = "New car unlocked!";
     Refresh();
 }
 
@@ -29,18 +57,18 @@ void LevelListMenu::Refresh() {
         if (auto* img = levelButtons[static_cast<std::size_t>(i)]->gameObject().GetComponent<ht::Image>())
             img->color = open ? ui::palette::Button : ht::Color(0.3f, 0.32f, 0.38f, 1);
     }
-    if (carText) carText->text = fmt::format("CAR {}", p.GetInt(Keys::SelectedVehicle, 0) + 1);
+    bool owned = Owns(shownCar);
+    if (carText) carText->text = fmt::format("CAR {}{}", shownCar + 1, owned ? "" : "  (LOCKED)");
     if (coinsText) coinsText->text = std::to_string(p.GetInt(Keys::TotalPoint, 0));
+    if (buyButton) buyButton->gameObject().SetActive(!owned);
+    if (buyText && shownCar < static_cast<int>(carPrices.size()))
+        buyText->text = fmt::format("BUY {}", carPrices[static_cast<std::size_t>(shownCar)]);
 }
 
 void LevelListMenu::StepCar(int dir) {
-    auto& p = world().prefs();
-    int car = std::clamp(p.GetInt(Keys::SelectedVehicle, 0), 0, 17);
-    for (int k = 0; k < 18; ++k) {
-        car = (car + dir + 18) % 18;
-        if (car == 0 || p.GetInt(Keys::Car(car), 0) == 1) break;
-    }
-    p.SetInt(Keys::SelectedVehicle, car);
+    shownCar = (shownCar + dir + 18) % 18;
+    if (Owns(shownCar)) world().prefs().SetInt(Keys::SelectedVehicle, shownCar);
+    if (message) message->text = "";
     Refresh();
 }
 
@@ -78,7 +106,12 @@ void BuildMainMenuScene(ht::World& w) {
     prev.Bind(menu, "PreviousCar");
     auto& next = ui::Button(w, "NextCar", canvas, ui::Anchor::At(0.5f, 0), {200, 90}, {90, 70}, ">");
     next.Bind(menu, "NextCar");
-    menu.carText = &ui::Label(w, "CarName", canvas, ui::Anchor::At(0.5f, 0), {0, 90}, {260, 70}, "CAR 1", 36);
+    menu.carText = &ui::Label(w, "CarName", canvas, ui::Anchor::At(0.5f, 0), {0, 90}, {300, 70}, "CAR 1", 32);
+    auto& buy = ui::Button(w, "BuyButton", canvas, ui::Anchor::At(0.5f, 0), {380, 90}, {220, 70}, "BUY", ui::palette::ButtonGreen, 28);
+    buy.Bind(menu, "BuyCar");
+    menu.buyButton = &buy;
+    menu.buyText = buy.transform().Find("Text")->gameObject().GetComponent<ht::Text>();
+    menu.message = &ui::Label(w, "Message", canvas, ui::Anchor::At(0.5f, 0), {0, 30}, {700, 40}, "", 26, ui::palette::Gold);
     auto& loading = ui::Popup(w, "loadingPanel", canvas, {500, 160}, "LOADING...");
     loading.SetActive(false);
     menu.loadingPanel = &loading;
