@@ -257,3 +257,48 @@ TEST(Transforms, ReparentingKeepsTheWorldPoseAndSiblingOrderIsEditable) {
 
 }  // namespace
 }  // namespace ht
+
+namespace ht {
+namespace {
+
+class SelfDestroyer : public Component {
+    HT_COMPONENT(SelfDestroyer)
+protected:
+    void Awake() override { world().Destroy(gameObject()); }
+};
+
+class Hider : public Component {
+    HT_COMPONENT(Hider)
+public:
+    GameObject* victim = nullptr;
+
+protected:
+    void OnDisable() override {
+        if (victim) world().Destroy(*victim);
+    }
+};
+
+TEST(DestroyOutsideFrames, ObjectsDestroyedByCallbacksGoOnlyAfterTheCallbacksReturn) {
+    World world;
+    world.RegisterScene({0, "S", [](World& w) {
+                             w.CreateObject("Copy").AddComponent<SelfDestroyer>();
+                             w.CreateObject("After").AddComponent<Sequencer>();
+                         }});
+    ASSERT_TRUE(world.LoadSceneNow("S"));
+    EXPECT_EQ(world.Find("Copy"), nullptr);
+    ASSERT_NE(world.Find("After"), nullptr) << "later objects of the same build still wake";
+
+    // Hiding a parent whose child's OnDisable destroys a sibling further down the walk.
+    auto& root = world.CreateObject("Root");
+    auto& a = world.CreateObject("A", &root.transform());
+    auto& b = world.CreateObject("B", &root.transform());
+    b.AddComponent<Sequencer>();
+    a.AddComponent<Hider>().victim = &b;
+    root.SetActive(false);
+    EXPECT_EQ(world.Find("B"), nullptr);
+    EXPECT_NE(world.Find("A"), nullptr);
+    world.Frame(0.016f);
+}
+
+}  // namespace
+}  // namespace ht
