@@ -302,12 +302,14 @@ void World::Frame(float realDt) {
     int steps = 0;
     const double fixed = time_.fixedDeltaTime;
     while (time_.fixedAccumulator + 1e-9 >= fixed && steps < time_.maxFixedSteps) {
+        if (steps == 0 && physics_) physics_->BeginSteps();
         FixedStep();
         time_.fixedAccumulator -= fixed;
         ++steps;
     }
     // A frame too slow to catch up drops the rest instead of spiralling.
     if (steps == time_.maxFixedSteps && time_.fixedAccumulator > fixed) time_.fixedAccumulator = 0;
+    if (physics_) physics_->EndSteps();
 
     {
         std::vector<Component*> list = LiveComponents();
@@ -495,40 +497,45 @@ void World::DoSceneLoad() {
 
 // ---------------------------------------------------------------- events
 
+namespace {
+// Calls fn on each enabled component of the object, as they are when the event starts.
+template <typename Fn>
+void SendToLive(GameObject& o, Fn&& fn) {
+    if (o.destroyed()) return;
+    std::vector<Component*> comps;
+    for (auto& p : o.components())
+        if (p->isActiveAndEnabled()) comps.push_back(p.get());
+    for (Component* comp : comps)
+        if (comp->isActiveAndEnabled()) fn(*comp);
+}
+}  // namespace
+
 void World::DispatchCollision(GameObject& a, const Collision& forA, GameObject& b, const Collision& forB,
                               ContactPhase phase) {
+    DeferFlush hold(*this);  // a callback may destroy either side
     auto send = [phase](GameObject& o, const Collision& c) {
-        if (o.destroyed_) return;
-        std::vector<Component*> comps;
-        for (auto& p : o.components_)
-            if (p->live_ && !p->destroyed_) comps.push_back(p.get());
-        for (Component* comp : comps) {
-            if (!comp->live_) continue;
+        SendToLive(o, [&](Component& comp) {
             switch (phase) {
-                case ContactPhase::Enter: comp->OnCollisionEnter(c); break;
-                case ContactPhase::Stay: comp->OnCollisionStay(c); break;
-                case ContactPhase::Exit: comp->OnCollisionExit(c); break;
+                case ContactPhase::Enter: comp.OnCollisionEnter(c); break;
+                case ContactPhase::Stay: comp.OnCollisionStay(c); break;
+                case ContactPhase::Exit: comp.OnCollisionExit(c); break;
             }
-        }
+        });
     };
     send(a, forA);
     send(b, forB);
 }
 
 void World::DispatchTrigger(GameObject& volume, GameObject& other, ContactPhase phase) {
+    DeferFlush hold(*this);
     auto send = [phase](GameObject& o, GameObject& with) {
-        if (o.destroyed_) return;
-        std::vector<Component*> comps;
-        for (auto& p : o.components_)
-            if (p->live_ && !p->destroyed_) comps.push_back(p.get());
-        for (Component* comp : comps) {
-            if (!comp->live_) continue;
+        SendToLive(o, [&](Component& comp) {
             switch (phase) {
-                case ContactPhase::Enter: comp->OnTriggerEnter(with); break;
-                case ContactPhase::Stay: comp->OnTriggerStay(with); break;
-                case ContactPhase::Exit: comp->OnTriggerExit(with); break;
+                case ContactPhase::Enter: comp.OnTriggerEnter(with); break;
+                case ContactPhase::Stay: comp.OnTriggerStay(with); break;
+                case ContactPhase::Exit: comp.OnTriggerExit(with); break;
             }
-        }
+        });
     };
     send(volume, other);
     send(other, volume);
