@@ -1,9 +1,9 @@
 #pragma once
-// A stunt level as its data file describes it (content/levels/stunt/level_NN.json, format in README.md next to
-// this file): the track as an ordered list of pieces, the coins along it, camera zones, scenery and the look.
-// Loading checks every field and throws LevelFileError naming the file and the field; a level that loads has a
-// track that can be built and driven. The centre line (TrackLayout) is worked out on load, geometry only when
-// the level is built (StuntTrackBuilder.h).
+// A stunt level as its data file describes it (content/levels/stunt/level_NN.json, format in README.md next
+// to this file): the track as an ordered list of pieces, the coins along it, camera zones, scenery and the
+// look. Loading checks every field and throws LevelFileError naming the file and the field; a level that
+// loads has a track that can be built and driven. The centre line (TrackLayout) is worked out on load,
+// geometry only when the level is built (StuntTrackBuilder.h).
 
 #include "engine/core/Math.h"
 
@@ -29,7 +29,17 @@ private:
     std::string field_;
 };
 
-enum class PieceType { Straight, CurveLeft, CurveRight, RampUp, RampDown, Jump, Bridge, BankedLeft, BankedRight };
+enum class PieceType {
+    Straight,
+    CurveLeft,
+    CurveRight,
+    RampUp,
+    RampDown,
+    Jump,
+    Bridge,
+    BankedLeft,
+    BankedRight
+};
 
 // The name used in level files ("straight", "curve_left", ...).
 const char* PieceTypeName(PieceType type);
@@ -53,10 +63,10 @@ struct TrackPiece {
 };
 
 struct LevelCoin {
-    int number = 0;     // 1, 2, 3 ... in driving order; also the index of its respawn point
-    int piece = 0;      // index into pieces
-    float at = 0.5f;    // 0..1 along the piece
-    float offset = 0;   // metres to the right of the centre line (negative: left)
+    int number = 0;    // 1, 2, 3 ... in driving order; also the index of its respawn point
+    int piece = 0;     // index into pieces
+    float at = 0.5f;   // 0..1 along the piece
+    float offset = 0;  // metres to the right of the centre line (negative: left)
 };
 
 struct CameraZone {
@@ -150,8 +160,8 @@ struct StuntLevelData {
     float timeLimit = 0;  // seconds; 0 when the level is untimed
     std::string theme = "day";
     LevelPalette palette;
-    float startHeight = 60;   // metres above the world origin
-    float startHeading = 0;   // degrees, 0 drives towards +z
+    float startHeight = 60;  // metres above the world origin
+    float startHeading = 0;  // degrees, 0 drives towards +z
     float defaultWidth = 10;
     bool defaultRails = true;
     std::vector<TrackPiece> pieces;
@@ -169,8 +179,8 @@ struct StuntLevelData {
 // Run-out of plain road after the finish line, so that a car that crosses it has room to stop.
 constexpr float kRunOutLength = 60;
 
-// Reads and checks one level file. `levelNumber` (from the file name when -1) decides whether the level may be
-// untimed: only levels 1 to 3 (and the placeholder record 0) may say "time_limit": "unlimited".
+// Reads and checks one level file. `levelNumber` (from the file name when -1) decides whether the level may
+// be untimed: only levels 1 to 3 (and the placeholder record 0) may say "time_limit": "unlimited".
 StuntLevelData LoadStuntLevel(const std::filesystem::path& file, int levelNumber = -1);
 StuntLevelData ParseStuntLevel(std::string_view json, const std::string& fileName, int levelNumber = -1);
 

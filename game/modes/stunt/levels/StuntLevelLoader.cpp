@@ -27,15 +27,24 @@ LevelFileError::LevelFileError(std::string file, std::string field, const std::s
 
 const char* PieceTypeName(PieceType type) {
     switch (type) {
-        case PieceType::Straight: return "straight";
-        case PieceType::CurveLeft: return "curve_left";
-        case PieceType::CurveRight: return "curve_right";
-        case PieceType::RampUp: return "ramp_up";
-        case PieceType::RampDown: return "ramp_down";
-        case PieceType::Jump: return "jump";
-        case PieceType::Bridge: return "bridge";
-        case PieceType::BankedLeft: return "banked_left";
-        case PieceType::BankedRight: return "banked_right";
+        case PieceType::Straight:
+            return "straight";
+        case PieceType::CurveLeft:
+            return "curve_left";
+        case PieceType::CurveRight:
+            return "curve_right";
+        case PieceType::RampUp:
+            return "ramp_up";
+        case PieceType::RampDown:
+            return "ramp_down";
+        case PieceType::Jump:
+            return "jump";
+        case PieceType::Bridge:
+            return "bridge";
+        case PieceType::BankedLeft:
+            return "banked_left";
+        case PieceType::BankedRight:
+            return "banked_right";
     }
     return "?";
 }
@@ -44,30 +53,38 @@ namespace {
 
 using nlohmann::json;
 
-constexpr float kMaxTakeOffKmh = 150;   // a jump may ask for at most this at the lip
+constexpr float kMaxTakeOffKmh = 150;    // a jump may ask for at most this at the lip
 constexpr float kMinJumpWindowKmh = 20;  // between the slowest and fastest good take-off
 constexpr float kRunUpAcceleration = 5;  // m/s², what a good car manages from a standstill on a straight
 constexpr float kMaxLipAngle = 25;       // degrees
 
 const std::initializer_list<PieceType> kAllTypes = {
-    PieceType::Straight, PieceType::CurveLeft, PieceType::CurveRight, PieceType::RampUp,     PieceType::RampDown,
-    PieceType::Jump,     PieceType::Bridge,    PieceType::BankedLeft, PieceType::BankedRight};
+    PieceType::Straight, PieceType::CurveLeft,  PieceType::CurveRight,
+    PieceType::RampUp,   PieceType::RampDown,   PieceType::Jump,
+    PieceType::Bridge,   PieceType::BankedLeft, PieceType::BankedRight};
 
 std::string Num(float v) {
     std::string s = fmt::format("{:.2f}", v);
-    while (!s.empty() && s.back() == '0') s.pop_back();
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
 }
 
 const char* TypeName(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "true/false";
-        case json::value_t::string: return "text";
-        case json::value_t::array: return "a list";
-        case json::value_t::object: return "an object";
-        default: return "a number";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "true/false";
+        case json::value_t::string:
+            return "text";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
     }
 }
 
@@ -82,9 +99,11 @@ public:
 
     // An object at `path`: fields are taken one by one, and any field left over is reported as unknown.
     class Object {
-    public:
+      public:
         Object(const Reader& r, const json& j, std::string path) : r_(r), j_(j), path_(std::move(path)) {
-            if (!j_.is_object()) r_.Fail(path_.empty() ? "(top level)" : path_, fmt::format("must be an object, not {}", TypeName(j_)));
+            if (!j_.is_object())
+                r_.Fail(path_.empty() ? "(top level)" : path_,
+                        fmt::format("must be an object, not {}", TypeName(j_)));
         }
         const std::string& path() const { return path_; }
         std::string Field(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
@@ -114,7 +133,8 @@ public:
                 if (!def) r_.Fail(Field(key), "is missing");
                 return *def;
             }
-            if (!v->is_number()) r_.Fail(Field(key), fmt::format("must be a whole number, not {}", TypeName(*v)));
+            if (!v->is_number())
+                r_.Fail(Field(key), fmt::format("must be a whole number, not {}", TypeName(*v)));
             double d = v->get<double>();
             if (d != std::floor(d)) r_.Fail(Field(key), "must be a whole number");
             if (d < min) r_.Fail(Field(key), fmt::format("must be at least {}", min));
@@ -124,7 +144,8 @@ public:
         bool Bool(const std::string& key, bool def) {
             const json* v = Get(key);
             if (!v) return def;
-            if (!v->is_boolean()) r_.Fail(Field(key), fmt::format("must be true or false, not {}", TypeName(*v)));
+            if (!v->is_boolean())
+                r_.Fail(Field(key), fmt::format("must be true or false, not {}", TypeName(*v)));
             return v->get<bool>();
         }
         std::string String(const std::string& key, std::optional<std::string> def) {
@@ -145,7 +166,7 @@ public:
             }
         }
 
-    private:
+      private:
         const Reader& r_;
         const json& j_;
         std::string path_;
@@ -167,9 +188,11 @@ public:
     }
 
     ht::Color Colour(const json& v, const std::string& path) const {
-        if (!v.is_array() || v.size() != 3) Fail(path, "must be a list of three numbers [red, green, blue], each 0 to 1");
+        if (!v.is_array() || v.size() != 3)
+            Fail(path, "must be a list of three numbers [red, green, blue], each 0 to 1");
         float c[3];
-        for (std::size_t i = 0; i < 3; ++i) c[i] = CheckNumber(v[i], fmt::format("{}[{}]", path, i), 0, 1);
+        for (std::size_t i = 0; i < 3; ++i)
+            c[i] = CheckNumber(v[i], fmt::format("{}[{}]", path, i), 0, 1);
         return {c[0], c[1], c[2], 1};
     }
 
@@ -246,7 +269,8 @@ PieceType ParseType(const Reader& r, const std::string& path, const std::string&
     for (PieceType t : kAllTypes)
         if (name == PieceTypeName(t)) return t;
     std::string all;
-    for (PieceType t : kAllTypes) all += std::string(all.empty() ? "" : ", ") + PieceTypeName(t);
+    for (PieceType t : kAllTypes)
+        all += std::string(all.empty() ? "" : ", ") + PieceTypeName(t);
     r.Fail(path, fmt::format("unknown piece type \"{}\" (one of: {})", name, all));
 }
 
@@ -259,8 +283,12 @@ TrackPiece ReadPiece(const Reader& r, const json& j, const std::string& path, co
     p.rails = o.Bool("rails", bridge ? false : level.defaultRails);
     p.pillars = o.Bool("pillars", true);
     switch (p.type) {
-        case PieceType::Straight: p.length = o.Number("length", std::nullopt, 5, 600); break;
-        case PieceType::Bridge: p.length = o.Number("length", std::nullopt, 5, 300); break;
+        case PieceType::Straight:
+            p.length = o.Number("length", std::nullopt, 5, 600);
+            break;
+        case PieceType::Bridge:
+            p.length = o.Number("length", std::nullopt, 5, 300);
+            break;
         case PieceType::CurveLeft:
         case PieceType::CurveRight:
             p.radius = o.Number("radius", std::nullopt, 8, 1000);
@@ -277,8 +305,9 @@ TrackPiece ReadPiece(const Reader& r, const json& j, const std::string& path, co
             p.length = o.Number("length", std::nullopt, 10, 300);
             p.height = o.Number("height", std::nullopt, 0.5f, 40);
             if (p.height > 0.2f * p.length)
-                r.Fail(o.Field("height"), fmt::format("too steep: a ramp of length {} may change height by at most {}",
-                                                      Num(p.length), Num(0.2f * p.length)));
+                r.Fail(o.Field("height"),
+                       fmt::format("too steep: a ramp of length {} may change height by at most {}",
+                                   Num(p.length), Num(0.2f * p.length)));
             break;
         case PieceType::Jump: {
             p.rampLength = o.Number("ramp_length", std::nullopt, 6, 60);
@@ -288,13 +317,15 @@ TrackPiece ReadPiece(const Reader& r, const json& j, const std::string& path, co
             p.landingLength = o.Number("landing_length", 24.f, 8, 100);
             p.landingDrop = o.Number("landing_drop", std::max(0.f, p.rampHeight - p.gapDrop), 0, 25);
             if (p.landingDrop > 0.3f * p.landingLength)
-                r.Fail(o.Field("landing_drop"), fmt::format("too steep: a landing of length {} may drop at most {}",
-                                                            Num(p.landingLength), Num(0.3f * p.landingLength)));
+                r.Fail(o.Field("landing_drop"),
+                       fmt::format("too steep: a landing of length {} may drop at most {}",
+                                   Num(p.landingLength), Num(0.3f * p.landingLength)));
             float lip = std::atan(1.25f * p.rampHeight / p.rampLength) * 180 / 3.14159265f;
             if (lip > kMaxLipAngle)
-                r.Fail(o.Field("ramp_height"), fmt::format("the kicker leaves at {} degrees, more than {}: make it "
-                                                           "lower or longer",
-                                                           Num(lip), Num(kMaxLipAngle)));
+                r.Fail(o.Field("ramp_height"),
+                       fmt::format("the kicker leaves at {} degrees, more than {}: make it "
+                                   "lower or longer",
+                                   Num(lip), Num(kMaxLipAngle)));
             break;
         }
     }
@@ -302,7 +333,9 @@ TrackPiece ReadPiece(const Reader& r, const json& j, const std::string& path, co
     return p;
 }
 
-std::string Piece(int i) { return fmt::format("pieces[{}]", i); }
+std::string Piece(int i) {
+    return fmt::format("pieces[{}]", i);
+}
 
 // Two parts of the track that are far apart along it must not meet in space.
 void CheckTrackClear(const Reader& r, const StuntLevelData& level) {
@@ -324,10 +357,12 @@ void CheckTrackClear(const Reader& r, const StuntLevelData& level) {
                     ht::Vec3 d = b.position - a.position;
                     float flat = std::hypot(d.x, d.z);
                     if (flat < (a.width + b.width) / 2 + 4 && std::fabs(d.y) < 8) {
-                        std::string where = b.piece < static_cast<int>(level.pieces.size()) ? Piece(b.piece)
-                                                                                            : std::string("the run-out");
-                        r.Fail(where, fmt::format("the track runs into {} (only {} m away, {} m above or below)",
-                                                  Piece(a.piece), Num(flat), Num(std::fabs(d.y))));
+                        std::string where = b.piece < static_cast<int>(level.pieces.size())
+                                                ? Piece(b.piece)
+                                                : std::string("the run-out");
+                        r.Fail(where,
+                               fmt::format("the track runs into {} (only {} m away, {} m above or below)",
+                                           Piece(a.piece), Num(flat), Num(std::fabs(d.y))));
                     }
                 }
             }
@@ -353,7 +388,8 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
         // nlohmann's message ends in the detail after "parse error at ...: "; keep the byte position.
         std::string what = e.what();
         auto colon = what.find("parse error");
-        r.Fail("", fmt::format("not valid JSON ({})", colon == std::string::npos ? what : what.substr(colon)));
+        r.Fail("",
+               fmt::format("not valid JSON ({})", colon == std::string::npos ? what : what.substr(colon)));
     }
 
     StuntLevelData level;
@@ -368,8 +404,9 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
         if (limit.get<std::string>() != "unlimited")
             r.Fail("time_limit", "must be a number of seconds or \"unlimited\"");
         if (levelNumber > 3)
-            r.Fail("time_limit", fmt::format("only levels 1 to 3 are untimed; level {} needs a number of seconds",
-                                             levelNumber));
+            r.Fail("time_limit",
+                   fmt::format("only levels 1 to 3 are untimed; level {} needs a number of seconds",
+                               levelNumber));
         level.timeLimit = 0;
     } else {
         level.timeLimit = r.CheckNumber(limit, "time_limit", 20, 3600);
@@ -377,9 +414,10 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
 
     level.theme = top.String("theme", std::string("day"));
     static const char* kThemes[] = {"day", "sunset", "night", "dawn", "storm"};
-    if (std::find_if(std::begin(kThemes), std::end(kThemes), [&](const char* t) { return level.theme == t; }) ==
-        std::end(kThemes))
-        r.Fail("theme", fmt::format("unknown theme \"{}\" (one of: day, sunset, night, dawn, storm)", level.theme));
+    if (std::find_if(std::begin(kThemes), std::end(kThemes),
+                     [&](const char* t) { return level.theme == t; }) == std::end(kThemes))
+        r.Fail("theme",
+               fmt::format("unknown theme \"{}\" (one of: day, sunset, night, dawn, storm)", level.theme));
     level.palette = ThemePalette(level.theme);
     if (const json* sky = top.Get("sky_colour")) level.palette.sky = r.Colour(*sky, "sky_colour");
     if (const json* road = top.Get("road_colour")) level.palette.road = r.Colour(*road, "road_colour");
@@ -400,14 +438,15 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
     if (level.pieces.front().type != PieceType::Straight || level.pieces.front().length < 20)
         r.Fail("pieces[0]", "the track must start with a straight of at least 20 m (the start area)");
     if (level.pieces.back().type == PieceType::Jump)
-        r.Fail(Piece(static_cast<int>(level.pieces.size()) - 1), "the track cannot end with a jump: the finish "
-                                                                 "needs road under it");
+        r.Fail(Piece(static_cast<int>(level.pieces.size()) - 1),
+               "the track cannot end with a jump: the finish "
+               "needs road under it");
     const int pieceCount = static_cast<int>(level.pieces.size());
     auto checkPiece = [&](Reader::Object& o) {
         int piece = o.Integer("piece", std::nullopt, 0, 1 << 20);
         if (piece >= pieceCount)
-            r.Fail(o.Field("piece"), fmt::format("there is no piece {} (the track has {} pieces, 0 to {})", piece,
-                                                 pieceCount, pieceCount - 1));
+            r.Fail(o.Field("piece"), fmt::format("there is no piece {} (the track has {} pieces, 0 to {})",
+                                                 piece, pieceCount, pieceCount - 1));
         return piece;
     };
 
@@ -421,27 +460,31 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
         LevelCoin c;
         c.number = o.Integer("number", std::nullopt, 1, 1000);
         if (c.number != static_cast<int>(i) + 1)
-            r.Fail(o.Field("number"), fmt::format("must be {}: coins are numbered 1, 2, 3 ... in the order listed", i + 1));
+            r.Fail(o.Field("number"),
+                   fmt::format("must be {}: coins are numbered 1, 2, 3 ... in the order listed", i + 1));
         c.piece = checkPiece(o);
         c.at = o.Number("at", 0.5f, 0, 1);
         c.offset = o.Number("offset", 0.f, -15, 15);
         const TrackPiece& p = level.pieces[static_cast<std::size_t>(c.piece)];
         if (p.type == PieceType::Jump)
-            r.Fail(o.Field("piece"), "a coin cannot stand on a jump (its respawn point would be on the kicker or "
-                                     "over the gap)");
+            r.Fail(o.Field("piece"),
+                   "a coin cannot stand on a jump (its respawn point would be on the kicker or "
+                   "over the gap)");
         float room = p.width / 2 - 1.5f;
         if (std::fabs(c.offset) > room)
-            r.Fail(o.Field("offset"), fmt::format("must be within {} m of the centre line on this {} m wide piece",
-                                                  Num(room), Num(p.width)));
+            r.Fail(o.Field("offset"),
+                   fmt::format("must be within {} m of the centre line on this {} m wide piece", Num(room),
+                               Num(p.width)));
         o.Done("a coin");
         if (!level.coins.empty()) {
             const LevelCoin& prev = level.coins.back();
             float before = level.layout.PieceStart(prev.piece) + prev.at * level.pieces[prev.piece].Run();
             float here = level.layout.PieceStart(c.piece) + c.at * p.Run();
             if (here <= before + 5)
-                r.Fail(path, fmt::format("must come at least 5 m after coin {} along the track (list coins in "
-                                         "driving order)",
-                                         prev.number));
+                r.Fail(path,
+                       fmt::format("must come at least 5 m after coin {} along the track (list coins in "
+                                   "driving order)",
+                                   prev.number));
         }
         level.coins.push_back(c);
     }
@@ -452,12 +495,14 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
     for (const JumpInfo& j : level.layout.jumps()) {
         std::string gapPath = Piece(j.piece) + ".gap";
         if (j.minSpeed * 3.6f > kMaxTakeOffKmh)
-            r.Fail(gapPath, fmt::format("the jump needs {} km/h at the lip, more than the {} a car can be asked for",
-                                        Num(j.minSpeed * 3.6f), Num(kMaxTakeOffKmh)));
+            r.Fail(gapPath,
+                   fmt::format("the jump needs {} km/h at the lip, more than the {} a car can be asked for",
+                               Num(j.minSpeed * 3.6f), Num(kMaxTakeOffKmh)));
         if ((j.maxSpeed - j.minSpeed) * 3.6f < kMinJumpWindowKmh)
             r.Fail(Piece(j.piece) + ".landing_length",
-                   fmt::format("the landing is too short: a car would have to leave the lip between {} and {} km/h",
-                               Num(j.minSpeed * 3.6f), Num(j.maxSpeed * 3.6f)));
+                   fmt::format(
+                       "the landing is too short: a car would have to leave the lip between {} and {} km/h",
+                       Num(j.minSpeed * 3.6f), Num(j.maxSpeed * 3.6f)));
         float respawnAt = 0;
         std::string from = "the start";
         for (const LevelCoin& c : level.coins) {
@@ -471,9 +516,10 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
         float runUp = needed * needed / (2 * kRunUpAcceleration);
         if (j.lipDistance - respawnAt < runUp)
             r.Fail(from == "the start" ? Piece(j.piece) : from,
-                   fmt::format("a car restarting at {} has {} m to reach the {} km/h the jump at {} needs; it "
-                               "needs {} m",
-                               from, Num(j.lipDistance - respawnAt), Num(needed * 3.6f), Piece(j.piece), Num(runUp)));
+                   fmt::format(
+                       "a car restarting at {} has {} m to reach the {} km/h the jump at {} needs; it "
+                       "needs {} m",
+                       from, Num(j.lipDistance - respawnAt), Num(needed * 3.6f), Piece(j.piece), Num(runUp)));
     }
 
     if (const json* zones = top.Get("camera_zones")) {
@@ -504,7 +550,8 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
             } else if (type == "pillar") {
                 d.type = DecorationType::Pillar;
             } else {
-                r.Fail(o.Field("type"), fmt::format("unknown decoration \"{}\" (one of: island, cloud, pillar)", type));
+                r.Fail(o.Field("type"),
+                       fmt::format("unknown decoration \"{}\" (one of: island, cloud, pillar)", type));
             }
             d.piece = checkPiece(o);
             d.at = o.Number("at", 0.5f, 0, 1);
@@ -549,9 +596,12 @@ StuntLevelData LoadStuntLevel(const std::filesystem::path& file, int levelNumber
     return ParseStuntLevel(text.str(), name, levelNumber);
 }
 
-std::filesystem::path StuntLevelFolder() { return std::filesystem::path(HT_CONTENT_DIR) / "levels" / "stunt"; }
+std::filesystem::path StuntLevelFolder() {
+    return std::filesystem::path(HT_CONTENT_DIR) / "levels" / "stunt";
+}
 
-std::vector<std::shared_ptr<const StuntLevelData>> LoadStuntLevels(const std::filesystem::path& folder, int count) {
+std::vector<std::shared_ptr<const StuntLevelData>> LoadStuntLevels(const std::filesystem::path& folder,
+                                                                   int count) {
     std::vector<std::shared_ptr<const StuntLevelData>> out;
     for (int i = 0; i < count; ++i)
         out.push_back(std::make_shared<const StuntLevelData>(

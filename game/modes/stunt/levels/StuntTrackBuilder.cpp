@@ -25,24 +25,27 @@ using ht::Vec3;
 
 void CoinSpin::Update() {
     transform().localRotation =
-        transform().localRotation * glm::angleAxis(glm::radians(degreesPerSecond * world().time().deltaTime), Vec3(0, 1, 0));
+        transform().localRotation *
+        glm::angleAxis(glm::radians(degreesPerSecond * world().time().deltaTime), Vec3(0, 1, 0));
 }
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kKerb = 0.7f;        // kerb stripe width
-constexpr float kLine = 0.12f;       // half width of the centre line
+constexpr float kKerb = 0.7f;   // kerb stripe width
+constexpr float kLine = 0.12f;  // half width of the centre line
 constexpr float kRailHeight = 0.9f;
 constexpr float kRailWidth = 0.35f;
 constexpr float kPillarSpacing = 24;
 constexpr float kPillarLength = 45;
-constexpr float kFallCell = 32;        // fall zones: cells of the ground plan
-constexpr float kFallMargin = 50;      // how far beside the track the cells reach
-constexpr float kFallClearance = 6;    // metres below the lowest road over a cell
+constexpr float kFallCell = 32;      // fall zones: cells of the ground plan
+constexpr float kFallMargin = 50;    // how far beside the track the cells reach
+constexpr float kFallClearance = 6;  // metres below the lowest road over a cell
 constexpr float kFallThickness = 8;
 
-Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Shade(const Color& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 // ---- mesh building: quads and solids with their faces turned outwards
 
@@ -69,11 +72,13 @@ void Tri(Mesh& m, Vec3 a, Vec3 b, Vec3 c, const Vec3& outward, const Color& colo
 }
 
 // A box from its centre, half extents and axes.
-void Box(Mesh& m, const Vec3& c, const Vec3& half, const Quat& rot, const Color& color, const Color* top = nullptr) {
+void Box(Mesh& m, const Vec3& c, const Vec3& half, const Quat& rot, const Color& color,
+         const Color* top = nullptr) {
     Vec3 ax = rot * Vec3(half.x, 0, 0), ay = rot * Vec3(0, half.y, 0), az = rot * Vec3(0, 0, half.z);
     auto corner = [&](float x, float y, float z) { return c + ax * x + ay * y + az * z; };
     Quad(m, corner(-1, 1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(-1, 1, 1), ay, top ? *top : color);
-    Quad(m, corner(-1, -1, -1), corner(1, -1, -1), corner(1, -1, 1), corner(-1, -1, 1), -ay, Shade(color, 0.8f));
+    Quad(m, corner(-1, -1, -1), corner(1, -1, -1), corner(1, -1, 1), corner(-1, -1, 1), -ay,
+         Shade(color, 0.8f));
     Quad(m, corner(1, -1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(1, -1, 1), ax, color);
     Quad(m, corner(-1, -1, -1), corner(-1, 1, -1), corner(-1, 1, 1), corner(-1, -1, 1), -ax, color);
     Quad(m, corner(-1, -1, 1), corner(1, -1, 1), corner(1, 1, 1), corner(-1, 1, 1), az, color);
@@ -81,9 +86,11 @@ void Box(Mesh& m, const Vec3& c, const Vec3& half, const Quat& rot, const Color&
 }
 
 // A vertical prism of `sides` sides between two rings (radius r0 at y0, r1 at y1) around (x, z).
-void Column(Mesh& m, const Vec3& base, float y1, float r0, float r1, int sides, const Color& color, float turn = 0) {
+void Column(Mesh& m, const Vec3& base, float y1, float r0, float r1, int sides, const Color& color,
+            float turn = 0) {
     for (int i = 0; i < sides; ++i) {
-        float a0 = turn + 2 * kPi * static_cast<float>(i) / sides, a1 = turn + 2 * kPi * static_cast<float>(i + 1) / sides;
+        float a0 = turn + 2 * kPi * static_cast<float>(i) / sides,
+              a1 = turn + 2 * kPi * static_cast<float>(i + 1) / sides;
         Vec3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
         Vec3 top(base.x, y1, base.z);
         Quad(m, base + d0 * r0, base + d1 * r0, top + d1 * r1, top + d0 * r1, d0 + d1, color);
@@ -118,7 +125,9 @@ struct RoadMeshes {
     Mesh supports;
 };
 
-Vec3 Edge(const TrackSample& s, float offset) { return s.position + s.right * offset; }
+Vec3 Edge(const TrackSample& s, float offset) {
+    return s.position + s.right * offset;
+}
 
 void AddColliderQuad(Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
     auto base = static_cast<std::uint32_t>(m.positions.size());
@@ -134,10 +143,6 @@ void RoadSegment(RoadMeshes& out, const TrackSample& a, const TrackSample& b, co
     const Color kerb = kerbLit ? pal.kerbA : pal.kerbB;
 
     // The surface in five bands: kerb, lane, centre line, lane, kerb.
-    struct Band {
-        float from, to;  // share of the half width, -1 .. 1, or a fixed offset for the stripes
-        Color color;
-    };
     auto band = [&](float oa0, float oa1, float ob0, float ob1, const Color& c) {
         Quad(out.visual, Edge(a, oa0), Edge(b, ob0), Edge(b, ob1), Edge(a, oa1), up, c);
     };
@@ -171,10 +176,11 @@ void RoadSegment(RoadMeshes& out, const TrackSample& a, const TrackSample& b, co
                  Shade(rail, 1.1f));
             Quad(out.visual, Edge(a, oa) - a.up * a.depth, Edge(b, ob) - b.up * b.depth, Edge(b, ob) + hb,
                  Edge(a, oa) + ha, outward, Shade(rail, 0.85f));
-            Quad(out.visual, Edge(a, ia) - a.up * a.depth, Edge(b, ib) - b.up * b.depth, Edge(b, ob) - b.up * b.depth,
-                 Edge(a, oa) - a.up * a.depth, -up, Shade(side, 0.7f));
+            Quad(out.visual, Edge(a, ia) - a.up * a.depth, Edge(b, ib) - b.up * b.depth,
+                 Edge(b, ob) - b.up * b.depth, Edge(a, oa) - a.up * a.depth, -up, Shade(side, 0.7f));
             AddColliderQuad(out.collider, Edge(a, ia), Edge(b, ib), Edge(b, ib) + hb, Edge(a, ia) + ha);
-            AddColliderQuad(out.collider, Edge(a, ia) + ha, Edge(b, ib) + hb, Edge(b, ob) + hb, Edge(a, oa) + ha);
+            AddColliderQuad(out.collider, Edge(a, ia) + ha, Edge(b, ib) + hb, Edge(b, ob) + hb,
+                            Edge(a, oa) + ha);
         }
     }
 }
@@ -197,13 +203,13 @@ void EndBarrier(RoadMeshes& out, const TrackSample& s, const LevelPalette& pal) 
         Color c1 = i % 2 == 0 ? pal.kerbA : pal.kerbB;
         Box(out.visual, c + s.right * ((x0 + x1) / 2), Vec3((x1 - x0) / 2, 0.7f, 0.5f), rot, c1);
     }
-    Vec3 f = s.forward, r = s.right * w, u = s.up * 1.4f;
-    Vec3 base = s.position + f * 0.0f;
-    AddColliderQuad(out.collider, base - r, base + r, base + r + u, base - r + u);
-    (void)c;
+    Vec3 r = s.right * w, u = s.up * 1.4f;
+    AddColliderQuad(out.collider, s.position - r, s.position + r, s.position + r + u, s.position - r + u);
 }
 
-bool SegmentOpen(const TrackSample& a, const TrackSample& b) { return a.lip || !a.solid || !b.solid; }
+bool SegmentOpen(const TrackSample& a, const TrackSample& b) {
+    return a.lip || !a.solid || !b.solid;
+}
 
 // Is there other road inside the vertical span [y0, y1] around (x, z)?
 bool RoadNear(const std::vector<TrackSample>& samples, const Vec3& p, float y0, float y1, float reach,
@@ -232,10 +238,12 @@ void Supports(RoadMeshes& out, const StuntLevelData& level) {
             float bottom = top.y - kPillarLength;
             if (RoadNear(samples, top, bottom - 3, top.y - 1, 2, s.distance - 30, s.distance + 30)) continue;
             float r = std::clamp(s.width * 0.12f, 0.8f, 1.6f);
-            Column(out.supports, Vec3(top.x, bottom, top.z), top.y, r * 0.55f, r, 6, level.palette.pillar, 0.3f);
+            Column(out.supports, Vec3(top.x, bottom, top.z), top.y, r * 0.55f, r, 6, level.palette.pillar,
+                   0.3f);
             // A cap that meets the slab.
             Box(out.supports, top - Vec3(0, 0.3f, 0), Vec3(r * 1.4f, 0.3f, r * 1.4f),
-                glm::angleAxis(std::atan2(s.forward.x, s.forward.z), Vec3(0, 1, 0)), Shade(level.palette.pillar, 0.9f));
+                glm::angleAxis(std::atan2(s.forward.x, s.forward.z), Vec3(0, 1, 0)),
+                Shade(level.palette.pillar, 0.9f));
         }
     }
 }
@@ -249,7 +257,8 @@ void Island(Mesh& m, const Vec3& c, float radius, const LevelPalette& pal, Dice&
         float a = 2 * kPi * static_cast<float>(i) / sides + dice.Uniform(-0.2f, 0.2f);
         float r = radius * dice.Uniform(0.8f, 1.1f);
         rim.push_back(c + Vec3(std::cos(a) * r, dice.Uniform(-0.3f, 0.3f), std::sin(a) * r));
-        mid.push_back(c + Vec3(std::cos(a) * r * 0.65f, -radius * dice.Uniform(0.35f, 0.5f), std::sin(a) * r * 0.65f));
+        mid.push_back(
+            c + Vec3(std::cos(a) * r * 0.65f, -radius * dice.Uniform(0.35f, 0.5f), std::sin(a) * r * 0.65f));
     }
     Vec3 top = c + Vec3(0, 0.6f, 0);
     Vec3 tip = c + Vec3(dice.Uniform(-0.2f, 0.2f) * radius, -radius * dice.Uniform(1.1f, 1.5f),
@@ -279,8 +288,10 @@ void Cloud(Mesh& m, const Vec3& c, float size, const LevelPalette& pal, Dice& di
     int puffs = 3 + dice.Pick(4);
     Quat turn = glm::angleAxis(dice.Uniform(0, kPi), Vec3(0, 1, 0));
     for (int i = 0; i < puffs; ++i) {
-        Vec3 off(dice.Uniform(-0.5f, 0.5f) * size, dice.Uniform(-0.12f, 0.15f) * size, dice.Uniform(-0.3f, 0.3f) * size);
-        Vec3 half(dice.Uniform(0.2f, 0.35f) * size, dice.Uniform(0.1f, 0.18f) * size, dice.Uniform(0.15f, 0.25f) * size);
+        Vec3 off(dice.Uniform(-0.5f, 0.5f) * size, dice.Uniform(-0.12f, 0.15f) * size,
+                 dice.Uniform(-0.3f, 0.3f) * size);
+        Vec3 half(dice.Uniform(0.2f, 0.35f) * size, dice.Uniform(0.1f, 0.18f) * size,
+                  dice.Uniform(0.15f, 0.25f) * size);
         Box(m, c + turn * off, half, turn, Shade(pal.cloud, dice.Uniform(0.92f, 1.f)));
     }
 }
@@ -306,18 +317,26 @@ void Scenery(Mesh& m, const StuntLevelData& level) {
     Dice dice(level.scatter.seed);
     for (const Decoration& d : level.decorations) {
         TrackSample at = level.layout.AtPiece(d.piece, d.at);
-        Vec3 p = at.position + glm::normalize(Vec3(at.right.x, 0, at.right.z)) * d.side + Vec3(0, d.height, 0);
+        Vec3 p =
+            at.position + glm::normalize(Vec3(at.right.x, 0, at.right.z)) * d.side + Vec3(0, d.height, 0);
         switch (d.type) {
-            case DecorationType::Island: Island(m, p, d.size, level.palette, dice); break;
-            case DecorationType::Cloud: Cloud(m, p, d.size, level.palette, dice); break;
-            case DecorationType::Pillar: Spire(m, p, d.size, level.palette); break;
+            case DecorationType::Island:
+                Island(m, p, d.size, level.palette, dice);
+                break;
+            case DecorationType::Cloud:
+                Cloud(m, p, d.size, level.palette, dice);
+                break;
+            case DecorationType::Pillar:
+                Spire(m, p, d.size, level.palette);
+                break;
         }
     }
-    auto scatter = [&](int count, float sideMin, float sideMax, float yMin, float yMax, float sizeMin, float sizeMax,
-                       auto&& make) {
+    auto scatter = [&](int count, float sideMin, float sideMax, float yMin, float yMax, float sizeMin,
+                       float sizeMax, auto&& make) {
         for (int k = 0; k < count; ++k) {
             for (int attempt = 0; attempt < 20; ++attempt) {
-                const auto& s = samples[static_cast<std::size_t>(dice.Pick(static_cast<int>(samples.size())))];
+                const auto& s =
+                    samples[static_cast<std::size_t>(dice.Pick(static_cast<int>(samples.size())))];
                 float side = dice.Uniform(sideMin, sideMax) * (dice.Uniform(0, 1) < 0.5f ? -1.f : 1.f);
                 float size = dice.Uniform(sizeMin, sizeMax);
                 Vec3 p = s.position + glm::normalize(Vec3(s.right.x, 0, s.right.z)) * side +
@@ -328,9 +347,12 @@ void Scenery(Mesh& m, const StuntLevelData& level) {
             }
         }
     };
-    scatter(level.scatter.islands, 40, 170, -55, 10, 8, 22, [&](Vec3 p, float size) { Island(m, p, size, level.palette, dice); });
-    scatter(level.scatter.clouds, 30, 220, -70, 45, 10, 30, [&](Vec3 p, float size) { Cloud(m, p, size, level.palette, dice); });
-    scatter(level.scatter.pillars, 30, 140, -30, 5, 3, 7, [&](Vec3 p, float size) { Spire(m, p, size, level.palette); });
+    scatter(level.scatter.islands, 40, 170, -55, 10, 8, 22,
+            [&](Vec3 p, float size) { Island(m, p, size, level.palette, dice); });
+    scatter(level.scatter.clouds, 30, 220, -70, 45, 10, 30,
+            [&](Vec3 p, float size) { Cloud(m, p, size, level.palette, dice); });
+    scatter(level.scatter.pillars, 30, 140, -30, 5, 3, 7,
+            [&](Vec3 p, float size) { Spire(m, p, size, level.palette); });
 }
 
 // ---- objects
@@ -360,11 +382,14 @@ void Draw(GameObject& o, Mesh&& mesh, const std::string& material, bool shadows 
     r.castShadows = shadows;
 }
 
-Quat YawOnly(const Vec3& forward) { return glm::angleAxis(std::atan2(forward.x, forward.z), Vec3(0, 1, 0)); }
+Quat YawOnly(const Vec3& forward) {
+    return glm::angleAxis(std::atan2(forward.x, forward.z), Vec3(0, 1, 0));
+}
 
 void Coin(ht::World& world, Transform& area, const StuntLevelData& level, const LevelCoin& coin) {
     TrackSample s = level.CoinSample(coin);
-    GameObject& o = Child(world, area, fmt::format("Coin {}", coin.number), s.position + s.up * 1.2f, YawOnly(s.forward));
+    GameObject& o =
+        Child(world, area, fmt::format("Coin {}", coin.number), s.position + s.up * 1.2f, YawOnly(s.forward));
     o.tag = "Coin";
     o.AddComponent<NumberCoin>().number = coin.number;
     auto& trigger = o.AddComponent<ht::SphereCollider>();
@@ -385,7 +410,8 @@ void Coin(ht::World& world, Transform& area, const StuntLevelData& level, const 
         Quad(m, p0 + Vec3(0, 0, t), p1 + Vec3(0, 0, t), p1 - Vec3(0, 0, t), p0 - Vec3(0, 0, t), p0 + p1, rim);
     }
     // A raised star-like boss in the middle so the spin reads.
-    Box(m, Vec3(0.f), Vec3(0.28f, 0.28f, t * 1.6f), glm::angleAxis(kPi / 4, Vec3(0, 0, 1)), Shade(gold, 1.15f));
+    Box(m, Vec3(0.f), Vec3(0.28f, 0.28f, t * 1.6f), glm::angleAxis(kPi / 4, Vec3(0, 0, 1)),
+        Shade(gold, 1.15f));
     Draw(disc, std::move(m), "Coin", false);
     if (auto* mat = disc.GetComponent<ht::MeshRenderer>()->material()) mat->SetFloat("_Glossiness", 0.9f);
 }
@@ -401,10 +427,11 @@ void FinishArch(ht::World& world, GameObject& finish, const TrackSample& s, cons
     const int squares = std::max(6, static_cast<int>(w * 2 / 1.0f));
     for (int i = 0; i < squares; ++i) {
         for (int row = 0; row < 2; ++row) {
-            float x0 = -w + 2 * w * static_cast<float>(i) / squares, x1 = -w + 2 * w * static_cast<float>(i + 1) / squares;
+            float x0 = -w + 2 * w * static_cast<float>(i) / squares,
+                  x1 = -w + 2 * w * static_cast<float>(i + 1) / squares;
             Color c = (i + row) % 2 ? Color(0.08f, 0.08f, 0.08f) : Color(0.97f, 0.97f, 0.97f);
-            Box(m, Vec3((x0 + x1) / 2, h + 0.35f + 0.7f * static_cast<float>(row), 0), Vec3((x1 - x0) / 2, 0.35f, 0.25f),
-                id, c);
+            Box(m, Vec3((x0 + x1) / 2, h + 0.35f + 0.7f * static_cast<float>(row), 0),
+                Vec3((x1 - x0) / 2, 0.35f, 0.25f), id, c);
         }
     }
     Draw(arch, std::move(m), "FinishArch");
@@ -430,12 +457,11 @@ void FallZones(ht::World& world, Transform& parent, const StuntLevelData& level)
     std::unordered_map<CellKey, float, CellHash> lowest;  // lowest road reaching over the cell
     std::unordered_map<CellKey, float, CellHash> near;    // lowest road within the margin
     auto cellOf = [](float v) { return static_cast<int>(std::floor(v / kFallCell)); };
-    float minY = 1e9f, maxY = -1e9f;
+    float minY = 1e9f;
     Vec3 lo(1e9f), hi(-1e9f);
     for (const auto& s : samples) {
         float low = s.position.y - std::fabs(s.right.y) * s.width / 2;
         minY = std::min(minY, low);
-        maxY = std::max(maxY, s.position.y);
         lo = glm::min(lo, s.position);
         hi = glm::max(hi, s.position);
         float reach = s.width / 2 + 4;
@@ -452,7 +478,9 @@ void FallZones(ht::World& world, Transform& parent, const StuntLevelData& level)
             }
     }
     std::vector<std::pair<CellKey, float>> cells(near.begin(), near.end());
-    std::sort(cells.begin(), cells.end(), [](auto& a, auto& b) { return a.first.x != b.first.x ? a.first.x < b.first.x : a.first.z < b.first.z; });
+    std::sort(cells.begin(), cells.end(), [](auto& a, auto& b) {
+        return a.first.x != b.first.x ? a.first.x < b.first.x : a.first.z < b.first.z;
+    });
     int n = 0;
     for (auto& [key, nearLow] : cells) {
         auto it = lowest.find(key);
@@ -474,7 +502,6 @@ void FallZones(ht::World& world, Transform& parent, const StuntLevelData& level)
     auto& box = floor.AddComponent<ht::BoxCollider>();
     box.isTrigger = true;
     box.size = Vec3(span, 30, span);
-    (void)maxY;
 }
 
 }  // namespace
@@ -498,8 +525,10 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
     RoadCap(road.visual, samples.front(), -samples.front().forward, pal);
     for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
         if (samples[i].lip) RoadCap(road.visual, samples[i], samples[i].forward, pal);
-        if (!samples[i].solid && samples[i + 1].solid) RoadCap(road.visual, samples[i + 1], -samples[i + 1].forward, pal);
-        if (samples[i].lip && samples[i + 1].solid) RoadCap(road.visual, samples[i + 1], -samples[i + 1].forward, pal);
+        if (!samples[i].solid && samples[i + 1].solid)
+            RoadCap(road.visual, samples[i + 1], -samples[i + 1].forward, pal);
+        if (samples[i].lip && samples[i + 1].solid)
+            RoadCap(road.visual, samples[i + 1], -samples[i + 1].forward, pal);
     }
     EndBarrier(road, samples.back(), pal);
     Supports(road, level);
@@ -522,21 +551,24 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
 
     // Start and respawn points.
     const TrackSample start = layout.AtPiece(0, std::min(1.f, 8.f / level.pieces.front().Run()));
-    GameObject& spawn = Child(world, root, "SpawnPoint", start.position + start.up * kRespawnLift, start.rotation());
+    GameObject& spawn =
+        Child(world, root, "SpawnPoint", start.position + start.up * kRespawnLift, start.rotation());
     record.spawnPoint = &spawn.transform();
 
     GameObject& checkpoints = Child(world, root, "Checkpoints");
     record.checkpoints = &checkpoints.transform();
-    Child(world, checkpoints.transform(), "Respawn 0", spawn.transform().localPosition, spawn.transform().localRotation);
+    Child(world, checkpoints.transform(), "Respawn 0", spawn.transform().localPosition,
+          spawn.transform().localRotation);
     for (const LevelCoin& c : level.coins) {
         TrackSample s = level.CoinSample(c);
-        Child(world, checkpoints.transform(), fmt::format("Respawn {}", c.number), s.position + s.up * kRespawnLift,
-              s.rotation());
+        Child(world, checkpoints.transform(), fmt::format("Respawn {}", c.number),
+              s.position + s.up * kRespawnLift, s.rotation());
     }
 
     GameObject& area = Child(world, root, "CheckPointsArea");
     record.CheckPointsArea = &area;
-    for (const LevelCoin& c : level.coins) Coin(world, area.transform(), level, c);
+    for (const LevelCoin& c : level.coins)
+        Coin(world, area.transform(), level, c);
 
     FallZones(world, root, level);
 
@@ -551,7 +583,8 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
 
     // Cameras: the intro anchor above and behind the start, the finish view beside the line.
     Vec3 flatForward = glm::normalize(Vec3(start.forward.x, 0, start.forward.z));
-    Child(world, root, "CameraPosition", start.position - flatForward * 16.f + Vec3(0, 11, 0), YawOnly(flatForward));
+    Child(world, root, "CameraPosition", start.position - flatForward * 16.f + Vec3(0, 11, 0),
+          YawOnly(flatForward));
     record.CameraPosition = &root.Find("CameraPosition")->gameObject().transform();
     Vec3 lineForward = glm::normalize(Vec3(line.forward.x, 0, line.forward.z));
     Vec3 lineRight = glm::normalize(Vec3(line.right.x, 0, line.right.z));

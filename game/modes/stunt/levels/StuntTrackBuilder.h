@@ -6,12 +6,14 @@
 //   Supports          pillars under the track
 //   Scenery           floating islands, pillars and clouds of boxes (drawn only, no colliders)
 //   SpawnPoint        record.spawnPoint: on the road at the start, facing along the track
-//   Checkpoints       record.checkpoints: "Respawn 0" (the start) .. "Respawn N", one on the road at each coin
-//   CheckPointsArea   record.CheckPointsArea: "Coin 1" .. "Coin N" tagged "Coin", NumberCoin.number = N, a
+//   Checkpoints       record.checkpoints: "Respawn 0" (the start) .. "Respawn N", one on the road at each
+//   coin CheckPointsArea   record.CheckPointsArea: "Coin 1" .. "Coin N" tagged "Coin", NumberCoin.number = N,
+//   a
 //                     1.5 m trigger sphere and a spinning gold disc
 //   FallZones         trigger boxes tagged "collider" below the track and one under the whole level
 //   Finish            tagged "finish": a trigger box across the road at the finish line, with its arch
-//   CameraPosition    record.CameraPosition: above and behind the start; with the intro camera's local rotation
+//   CameraPosition    record.CameraPosition: above and behind the start; with the intro camera's local
+//   rotation
 //                     of (35, 0, 0) it looks down the track
 //   FinishCamera      record.finishCameraTargetPosition: beside the finish line, looking at it
 //   CameraZones       trigger boxes across the road with a CameraAngleChange each
@@ -32,7 +34,9 @@ class CoinSpin : public ht::Component {
     HT_COMPONENT(CoinSpin)
 public:
     float degreesPerSecond = 150;
-    static void Describe(ht::TypeBuilder<CoinSpin>& t) { t.Field("degreesPerSecond", &CoinSpin::degreesPerSecond); }
+    static void Describe(ht::TypeBuilder<CoinSpin>& t) {
+        t.Field("degreesPerSecond", &CoinSpin::degreesPerSecond);
+    }
 
 protected:
     void Update() override;

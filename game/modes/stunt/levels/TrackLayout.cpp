@@ -52,7 +52,8 @@ Profile Landing(float x, float run, float drop) {
     return {-k * (run - a) - k * u + k * u * u / (2 * a), -k + k * u / a};
 }
 
-// Take-off speed at the lip (angle theta) to pass `dx` metres on with the body no lower than `dy` below the lip.
+// Take-off speed at the lip (angle theta) to pass `dx` metres on with the body no lower than `dy` below the
+// lip.
 float SpeedToReach(float dx, float dy, float theta) {
     float c = std::cos(theta);
     float denom = 2 * c * c * (dx * std::tan(theta) + dy);
@@ -60,8 +61,12 @@ float SpeedToReach(float dx, float dy, float theta) {
     return std::sqrt(kGravity * dx * dx / denom);
 }
 
-Vec3 Heading(float yaw) { return {std::sin(yaw), 0, std::cos(yaw)}; }
-Vec3 Side(float yaw) { return {std::cos(yaw), 0, -std::sin(yaw)}; }
+Vec3 Heading(float yaw) {
+    return {std::sin(yaw), 0, std::cos(yaw)};
+}
+Vec3 Side(float yaw) {
+    return {std::cos(yaw), 0, -std::sin(yaw)};
+}
 
 }  // namespace
 
@@ -70,13 +75,18 @@ float TrackPiece::Run() const {
         case PieceType::CurveLeft:
         case PieceType::CurveRight:
         case PieceType::BankedLeft:
-        case PieceType::BankedRight: return radius * angle * kPi / 180;
-        case PieceType::Jump: return rampLength + gap + landingLength;
-        default: return length;
+        case PieceType::BankedRight:
+            return radius * angle * kPi / 180;
+        case PieceType::Jump:
+            return rampLength + gap + landingLength;
+        default:
+            return length;
     }
 }
 
-ht::Quat TrackSample::rotation() const { return glm::quat_cast(glm::mat3(right, up, forward)); }
+ht::Quat TrackSample::rotation() const {
+    return glm::quat_cast(glm::mat3(right, up, forward));
+}
 
 TrackLayout TrackLayout::Compute(const StuntLevelData& level) {
     TrackLayout out;
@@ -112,14 +122,16 @@ TrackLayout TrackLayout::Compute(const StuntLevelData& level) {
         if (p.type == PieceType::Jump) {
             auto add = [&](float from, float to) {
                 int n = std::max(1, static_cast<int>(std::ceil((to - from) / kStep)));
-                for (int k = 0; k <= n; ++k) xs.push_back(from + (to - from) * static_cast<float>(k) / n);
+                for (int k = 0; k <= n; ++k)
+                    xs.push_back(from + (to - from) * static_cast<float>(k) / n);
             };
             add(0, p.rampLength);
             add(p.rampLength, p.rampLength + p.gap);
             add(p.rampLength + p.gap, run);
             xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
         } else {
-            for (int k = 0; k <= steps; ++k) xs.push_back(run * static_cast<float>(k) / steps);
+            for (int k = 0; k <= steps; ++k)
+                xs.push_back(run * static_cast<float>(k) / steps);
         }
 
         const Vec3 start = pos;
@@ -172,7 +184,8 @@ TrackLayout TrackLayout::Compute(const StuntLevelData& level) {
                     }
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             s.position = ground + Vec3(0, start.y - ground.y + h, 0);
 
