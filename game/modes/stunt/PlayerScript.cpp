@@ -89,6 +89,10 @@ void PlayerScript::OnTriggerEnter(ht::GameObject& other) {
         if (carController) carController->canControl = false;
         if (managerScript) managerScript->LevelFinished();
     } else if (other.CompareTag("collider") && !winGame) {
+        // Two fall zones touched in one physics step are one fall: the first already put the car back.
+        const auto& time = world().time();
+        if (time.inFixedStep && fallStep_ == time.fixedStepCount) return;
+        fallStep_ = time.inFixedStep ? time.fixedStepCount : -1;
         Respawn();
     }
     if (other.CompareTag("Coin")) {

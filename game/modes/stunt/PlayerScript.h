@@ -41,6 +41,7 @@ protected:
 
 private:
     void Reposition();
+    long long fallStep_ = -1;  // the physics step of the last fall-off
 };
 
 }  // namespace game

@@ -15,19 +15,36 @@ namespace game {
 
 namespace {
 constexpr int kStuntRecords = 16;  // record 0 and levels 1 to 15
+
+struct LoadedLevel {
+    std::shared_ptr<const StuntLevelData> data;
+    std::string error;
+};
+
+// The level files are read once per run: every restart of the scene uses the same checked data.
+const std::vector<LoadedLevel>& Levels() {
+    static const std::vector<LoadedLevel> levels = [] {
+        std::vector<LoadedLevel> out(kStuntRecords);
+        for (int n = 0; n < kStuntRecords; ++n) {
+            try {
+                out[static_cast<std::size_t>(n)].data = std::make_shared<const StuntLevelData>(
+                    LoadStuntLevel(StuntLevelFolder() / fmt::format("level_{:02}.json", n), n));
+            } catch (const std::exception& e) {
+                out[static_cast<std::size_t>(n)].error = e.what();
+            }
+        }
+        return out;
+    }();
+    return levels;
 }
+}  // namespace
 
 void AddPlayerControls(ht::World&, ht::GameObject& car) { car.AddComponent<ht::PlayerCarControl>(); }
 
 std::vector<std::string> CheckStuntLevelFiles() {
     std::vector<std::string> errors;
-    for (int n = 0; n < kStuntRecords; ++n) {
-        try {
-            LoadStuntLevel(StuntLevelFolder() / fmt::format("level_{:02}.json", n), n);
-        } catch (const std::exception& e) {
-            errors.push_back(e.what());
-        }
-    }
+    for (auto& l : Levels())
+        if (!l.error.empty()) errors.push_back(l.error);
     return errors;
 }
 
@@ -37,15 +54,14 @@ void AddStuntLevelRecords(ht::World& w, IngameManager& m) {
         auto& obj = w.CreateObject(fmt::format("Level {}", n));
         obj.SetActive(false);
         auto& rec = obj.AddComponent<LevelDataScript>();
-        try {
-            auto data = std::make_shared<const StuntLevelData>(
-                LoadStuntLevel(StuntLevelFolder() / fmt::format("level_{:02}.json", n), n));
-            rec.LevelTimer = data->timeLimit;
-            rec.data = std::move(data);
+        const LoadedLevel& level = Levels()[static_cast<std::size_t>(n)];
+        if (level.data) {
+            rec.LevelTimer = level.data->timeLimit;
+            rec.data = level.data;
             rec.build = build;
-        } catch (const std::exception& e) {
+        } else {
             // The level cannot be played; the controller sends the player back when it is chosen.
-            ht::Log::Error("{}", e.what());
+            ht::Log::Error("{}", level.error);
         }
         m.LevlesScript.push_back(&rec);
     }
