@@ -3,6 +3,7 @@
 // coins, and go. On the first visit it applies the first-run values (sound on, 500 coins).
 
 #include "engine/core/Component.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/Widgets.h"
 
 #include <vector>
@@ -20,6 +21,8 @@ public:
     ht::Button* buyButton = nullptr;
     ht::Text* buyText = nullptr;
     ht::Text* message = nullptr;
+    ht::AudioSource* music = nullptr;
+    ht::AudioSource* click = nullptr;
     // Coin price per car (car 0 is owned from the start).
     std::vector<int> carPrices{0,     1000,  2000,  3500,  5000,  6500,  8000,  10000, 12000,
                                14000, 16000, 18000, 20000, 22000, 25000, 28000, 31000, 35000};

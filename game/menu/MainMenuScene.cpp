@@ -25,6 +25,12 @@ void LevelListMenu::Start() {
         p.SetInt(Keys::TotalPoint, 500);
         p.SetInt(Keys::FirstTime, 1);
     }
+    float volume = p.GetInt(Keys::SoundControl, 0) == 1 ? 1.f : 0.f;
+    if (music) {
+        music->volume = 0.8f * volume;
+        music->Play();
+    }
+    if (click) click->volume = volume;
     shownCar = std::clamp(p.GetInt(Keys::SelectedVehicle, 0), 0, 17);
     if (!Owns(shownCar)) shownCar = 0;
     Refresh();
@@ -112,6 +118,14 @@ void BuildMainMenuScene(ht::World& w) {
     menu.buyButton = &buy;
     menu.buyText = buy.transform().Find("Text")->gameObject().GetComponent<ht::Text>();
     menu.message = &ui::Label(w, "Message", canvas, ui::Anchor::At(0.5f, 0), {0, 30}, {700, 40}, "", 26, ui::palette::Gold);
+    auto& music = w.CreateObject("MenuMusic").AddComponent<ht::AudioSource>();
+    music.clip = w.resources().LoadClip("Sounds/music_menu_0");
+    music.loop = true;
+    menu.music = &music;
+    auto& click = w.CreateObject("ButtonClickSound").AddComponent<ht::AudioSource>();
+    click.clip = w.resources().LoadClip("Sounds/button_click");
+    menu.click = &click;
+    for (auto* b : w.FindObjectsOfType<ht::Button>()) b->AddListener([&click] { click.Play(); });
     auto& loading = ui::Popup(w, "loadingPanel", canvas, {500, 160}, "LOADING...");
     loading.SetActive(false);
     menu.loadingPanel = &loading;
