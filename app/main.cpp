@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
         if (f.fullscreen) fo.fullscreen = true;
         fo.screenshotPath = f.screenshot;
         fo.screenshotFrames = f.screenshot.empty() ? 0 : std::max(1, f.frames);
+        // A screenshot run is not a player's session: it leaves the remembered window and settings alone.
+        fo.saveSettings = f.screenshot.empty();
         game::Game game(std::move(options));
         if (!game.StartDirect(f.scene, f.level, f.car)) return 2;
         ht::World& world = game.world();

@@ -18,11 +18,38 @@
 #include <backends/imgui_impl_sdl.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace ht::frontend {
+
+namespace {
+
+// From the kernel's process table (10 ms steps); -1 when it cannot be read.
+double SecondsSinceProcessStart() {
+    std::ifstream statFile("/proc/self/stat");
+    std::string stat;
+    std::getline(statFile, stat);
+    auto paren = stat.rfind(')');
+    if (paren == std::string::npos) return -1;
+    std::istringstream in(stat.substr(paren + 1));
+    std::string field;
+    for (int i = 3; i < 22; ++i)  // the fields after the name, up to the 22nd: start time
+        in >> field;
+    long long startTicks = 0;
+    double uptime = 0;
+    std::ifstream upFile("/proc/uptime");
+    if (!(in >> startTicks) || !(upFile >> uptime)) return -1;
+    return uptime - static_cast<double>(startTicks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
 
 struct Frontend::Impl {
     World& world;
@@ -51,8 +78,14 @@ struct Frontend::Impl {
     bool captureNext = false, screenshotNext = false;
     std::optional<Pixels> captured;
     std::chrono::steady_clock::time_point created = std::chrono::steady_clock::now();
-    double firstFrameSeconds = -1;
+    double firstFrameSeconds = -1, firstFrameSinceProcessStart = -1;
     long long frames = 0;
+    bool softwareRenderer = false;
+    // HT_FRAME_REPORT=1: each frame is waited for and timed, and a summary is logged on exit;
+    // HT_FRAME_REPORT=passes also times the renderer's passes.
+    bool frameReport = false;
+    double reportMs = 0, reportWorstMs = 0;
+    long long reportFrames = 0;
 
     Impl(World& w, const FrontendOptions& o) : world(w), options(o) {}
     ~Impl();
@@ -63,6 +96,7 @@ struct Frontend::Impl {
     void Draw();
     void ApplySettings(const FrontendSettings& before);
     void SaveSettings() const;
+    void LogFrameReport() const;
     Vec2 WindowSize() const {
         int w = 1, h = 1;
         window.Size(w, h);
@@ -72,6 +106,7 @@ struct Frontend::Impl {
 };
 
 Frontend::Impl::~Impl() {
+    if (frameReport) LogFrameReport();
     if (options.saveSettings && window.handle()) SaveSettings();
     audio.Close();
     renderer.reset();
@@ -79,6 +114,29 @@ Frontend::Impl::~Impl() {
     if (imguiSdl) ImGui_ImplSDL2_Shutdown();
     if (imgui) ImGui::DestroyContext(imgui);
     window.Close();
+}
+
+void Frontend::Impl::LogFrameReport() const {
+    int dw = 1, dh = 1;
+    window.DrawableSize(dw, dh);
+    const RenderStats& st = renderer ? renderer->stats() : RenderStats{};
+    const double avg = reportFrames > 0 ? reportMs / static_cast<double>(reportFrames) : 0;
+    Log::Info(
+        "Frame report: {}x{} (scene {}x{}, quality {}) on {}: first frame {:.0f} ms after the process "
+        "started ({:.0f} ms after the front end did); {} frames after it, {:.2f} ms each on average ({:.1f} "
+        "fps), worst {:.1f} ms",
+        dw, dh, st.sceneWidth, st.sceneHeight, renderer ? QualityName(renderer->quality().level) : "-",
+        window.rendererName(), firstFrameSinceProcessStart * 1000, firstFrameSeconds * 1000, reportFrames,
+        avg, avg > 0 ? 1000 / avg : 0, reportWorstMs);
+    if (renderer && renderer->passTimes().frames > 0) {
+        const PassTimes& t = renderer->passTimes();
+        const auto n = static_cast<double>(t.frames);
+        Log::Info(
+            "Frame report, ms per frame: shadows {:.2f}, opaque {:.2f}, sky {:.2f}, transparent {:.2f}, "
+            "upscale {:.2f}; last frame {} draws, {} shadow draws, {} triangles",
+            t.shadow / n, t.opaque / n, t.sky / n, t.transparent / n, t.upscale / n, st.drawCalls,
+            st.shadowDrawCalls, st.triangles);
+    }
 }
 
 void Frontend::Impl::SaveSettings() const {
@@ -114,10 +172,23 @@ bool Frontend::Impl::Open() {
     }
     io.FontDefault = fonts.overlayFont();
 
+    softwareRenderer = IsSoftwareRenderer(window.rendererName());
+    RenderQuality quality = ResolveQuality(settings, softwareRenderer);
+    Log::Info("Front end: {} quality{} (3D at {:.0f}% of the window, shadow map {})",
+              QualityName(quality.level),
+              settings.quality == Quality::Auto
+                  ? (softwareRenderer ? ", picked for a software renderer" : ", picked for a GPU")
+                  : "",
+              quality.renderScale * 100, quality.shadowMapSize);
     renderer = std::make_unique<Renderer>();
-    if (!renderer->Init(settings.shadowMapSize)) {
+    if (!renderer->Init(quality)) {
         Log::Error("Front end: the renderer's shaders did not build");
         return false;
+    }
+    if (const char* report = std::getenv("HT_FRAME_REPORT");
+        report && *report && std::string(report) != "0") {
+        frameReport = true;
+        renderer->SetProfiling(std::string(report) == "passes");
     }
     input.SetBindings(Bindings::Load(configDir / "bindings.json"));
     input.OpenConnectedControllers();
@@ -155,7 +226,9 @@ void Frontend::Impl::HandleFunctionKey(SDL_Scancode key) {
 void Frontend::Impl::ApplySettings(const FrontendSettings& before) {
     if (settings.fullscreen != before.fullscreen) window.SetFullscreen(settings.fullscreen);
     if (settings.vsync != before.vsync) window.SetVsync(settings.vsync);
-    if (settings.shadowMapSize != before.shadowMapSize) renderer->SetShadowMapSize(settings.shadowMapSize);
+    if (settings.quality != before.quality || settings.shadowMapSize != before.shadowMapSize ||
+        settings.renderScale != before.renderScale)
+        renderer->SetQuality(ResolveQuality(settings, softwareRenderer));
 }
 
 void Frontend::Impl::HandleEvent(const SDL_Event& e) {
@@ -209,6 +282,7 @@ void Frontend::Impl::HandleEvent(const SDL_Event& e) {
 }
 
 bool Frontend::Impl::Frame(float dt) {
+    const auto frameStart = std::chrono::steady_clock::now();
     dt = std::clamp(dt, 0.f, options.maxDeltaTime);
     Vec2 winSize = WindowSize();
     // The pointer acts on the UI as it was drawn last.
@@ -231,10 +305,19 @@ bool Frontend::Impl::Frame(float dt) {
 
     Draw();
     audio.Sync(world.audio(), settings.muted);
+    if (frameReport) glFinish();
     window.Swap();
     ++frames;
-    if (firstFrameSeconds < 0)
-        firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - created).count();
+    const auto frameEnd = std::chrono::steady_clock::now();
+    if (firstFrameSeconds < 0) {
+        firstFrameSeconds = std::chrono::duration<double>(frameEnd - created).count();
+        if (frameReport) firstFrameSinceProcessStart = SecondsSinceProcessStart();
+    } else if (frameReport) {
+        double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
+        reportMs += ms;
+        reportWorstMs = std::max(reportWorstMs, ms);
+        ++reportFrames;
+    }
     if (world.device().quitRequested) quit = true;
     return !quit;
 }
@@ -244,6 +327,9 @@ void Frontend::Impl::Draw() {
     int dw = 1, dh = 1;
     window.DrawableSize(dw, dh);
     renderer->RenderWorld(world, dw, dh);
+    // A software rasteriser starts on the 3D picture now, on its own threads, while this one lays out and
+    // records the UI.
+    glFlush();
 
     float scale = UiScale();
     if (fonts.NeedsRebuild(scale)) {
@@ -274,7 +360,7 @@ void Frontend::Impl::Draw() {
     if (showInspector) inspector.Draw(world, &showInspector);
     if (showSettings) {
         FrontendSettings before = settings;
-        auto changes = settingsWindow.Draw(input.bindings(), settings, &showSettings);
+        auto changes = settingsWindow.Draw(input.bindings(), settings, renderer->quality(), &showSettings);
         if (changes.bindings) input.bindings().Save(configDir / "bindings.json");
         if (changes.settings) {
             ApplySettings(before);

@@ -37,6 +37,7 @@ class RenderTarget {
     int height() const { return height_; }
     // The colour texture (cube map for Cube, depth for Depth); 0 for the screen.
     GLuint texture() const { return texture_; }
+    GLuint framebuffer() const { return fbo_; }
     bool valid() const { return kind_ == Kind::Screen || fbo_ != 0; }
 
   private:

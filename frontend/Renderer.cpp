@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 
 namespace ht::frontend {
 
@@ -78,14 +80,16 @@ Renderer::Renderer() : lights_(std::make_unique<LightSetup>()) {}
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(int shadowMapSize) {
-    // The common variants up front, so the first frames do not stall on compiling them.
-    bool ok = true;
-    for (unsigned f : {shaders::kLit | shaders::kFog, shaders::kLit | shaders::kFog | shaders::kShadows})
-        ok = LitProgram(f) != nullptr && ok;
-    ok = depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment) && ok;
+    RenderQuality q = quality_;
+    q.shadowMapSize = shadowMapSize;
+    return Init(q);
+}
+
+bool Renderer::Init(const RenderQuality& quality) {
+    bool ok = depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment);
     ok = sky_.Init() && ok;
-    SetShadowMapSize(shadowMapSize);
-    return ok;
+    shadowMapSize_ = -1;  // makes SetQuality create the map
+    return SetQuality(quality) && ok;
 }
 
 GlProgram* Renderer::LitProgram(unsigned features) {
@@ -143,6 +147,29 @@ void Renderer::SetShadowMapSize(int size) {
     shadowMapSize_ = size;
     shadowReady_ = size > 0 && shadowMap_.Init(size);
     if (size > 0 && !shadowReady_) Log::Warn("Renderer: no shadow map of {}x{}, shadows off", size, size);
+}
+
+bool Renderer::SetQuality(const RenderQuality& quality) {
+    const bool resize = quality.shadowMapSize != shadowMapSize_;
+    quality_ = quality;
+    quality_.renderScale = std::clamp(quality.renderScale, 0.25f, 1.f);
+    shadowDistance_ = std::max(quality.shadowDistance, 1.f);
+    if (resize) SetShadowMapSize(quality.shadowMapSize);
+    unsigned common = shaders::kLit | shaders::kFog;
+    if (quality_.vertexLighting) common |= shaders::kVertexLight;
+    unsigned shadowed = common | shaders::kShadows | (quality_.softShadows ? 0u : shaders::kHardShadows);
+    bool ok = LitProgram(common) != nullptr;
+    return (!shadowReady_ || LitProgram(shadowed) != nullptr) && ok;
+}
+
+void Renderer::Mark(double& into) {
+    if (!profiling_) return;
+    glFinish();
+    long long now = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    if (markTicks_ > 0) into += static_cast<double>(now - markTicks_) / 1000.0;
+    markTicks_ = now;
 }
 
 RenderTarget* Renderer::NamedTarget(const std::string& name) const {
@@ -221,6 +248,8 @@ void Renderer::Gather(World& world) {
 void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
     ++frame_;
     stats_ = {};
+    markTicks_ = 0;
+    Mark(untimed_);
     Gather(world);
 
     for (Camera* cam : world.FindObjectsOfType<Camera>()) {
@@ -242,16 +271,41 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
     screen_.SetScreenSize(screenWidth, screenHeight);
     Camera* main = Camera::Main(world);
     if (main) {
+        // Below a render scale of 1 the scene is drawn into a smaller target and stretched over the screen
+        // with linear filtering; the UI is drawn afterwards at the screen's own resolution.
+        const int sw = std::max(1, static_cast<int>(std::lround(screenWidth * quality_.renderScale)));
+        const int sh = std::max(1, static_cast<int>(std::lround(screenHeight * quality_.renderScale)));
+        bool scaled = sw < screenWidth || sh < screenHeight;
+        if (scaled && (!scene_.valid() || scene_.kind() != RenderTarget::Kind::Texture2D ||
+                       scene_.width() != sw || scene_.height() != sh)) {
+            if (!scene_.CreateTexture2D(sw, sh) && !sceneWarned_) {
+                Log::Warn("Renderer: no {}x{} scene target, drawing at full resolution", sw, sh);
+                sceneWarned_ = true;
+            }
+        }
+        scaled = scaled && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D;
+        if (!scaled && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D) scene_.Release();
         RenderView(world,
                    CameraView(*main, static_cast<float>(screenWidth) /
                                          static_cast<float>(std::max(1, screenHeight))),
-                   screen_);
+                   scaled ? scene_ : screen_);
+        stats_.sceneWidth = scaled ? sw : screenWidth;
+        stats_.sceneHeight = scaled ? sh : screenHeight;
+        if (scaled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, screenWidth, screenHeight);
+            Mark(passTimes_.upscale);
+        }
     } else {
         screen_.Bind();
         const Color& c = settings_.fogColor;
         glClearColor(c.r, c.g, c.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    if (profiling_) ++passTimes_.frames;
     if (frame_ % 120 == 0) {
         meshes_.Collect(frame_);
         textures_.Collect(frame_);
@@ -266,7 +320,9 @@ void Renderer::RenderView(World& world, const ViewDesc& view, RenderTarget& targ
         CameraSlice slice{view.position, view.forward, view.up,      view.right,
                           view.fovY,     view.aspect,  view.nearClip};
         shadowFit_ = shadowMap_.Fit(slice, lights_->toLight, std::min(shadowDistance_, view.farClip));
+        Mark(untimed_);
         DrawShadowPass();
+        Mark(passTimes_.shadow);
     }
 
     target.Bind(face);
@@ -286,7 +342,9 @@ void Renderer::RenderView(World& world, const ViewDesc& view, RenderTarget& targ
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.target().texture() : 0);
     glActiveTexture(GL_TEXTURE0);
+    Mark(untimed_);
     DrawItems(view, false);
+    Mark(passTimes_.opaque);
 
     if (view.sky && settings_.skybox) {
         SkyView sv;
@@ -304,12 +362,14 @@ void Renderer::RenderView(World& world, const ViewDesc& view, RenderTarget& targ
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         ++stats_.drawCalls;
+        Mark(passTimes_.sky);
     }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawItems(view, true);
+    Mark(passTimes_.transparent);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -371,7 +431,9 @@ unsigned Renderer::FeaturesOf(const DrawItem& it) const {
     unsigned f = 0;
     const bool lit = !m || m->shader.find("Unlit") == std::string::npos;
     if (lit) f |= shaders::kLit;
-    if (lit && viewShadows_ && it.receiveShadows) f |= shaders::kShadows;
+    if (lit && viewShadows_ && it.receiveShadows)
+        f |= shaders::kShadows | (quality_.softShadows ? 0u : shaders::kHardShadows);
+    if (lit && quality_.vertexLighting) f |= shaders::kVertexLight;
     if (lit && lights_->points > 0) f |= shaders::kPoints;
     if (m) {
         auto t = m->textures.find("_MainTex");

@@ -14,6 +14,8 @@
 #include "frontend/GlProgram.h"
 #include "frontend/MeshCache.h"
 #include "frontend/RenderTarget.h"
+#include "frontend/Settings.h"
+#include "frontend/Shaders.h"
 #include "frontend/Shadows.h"
 #include "frontend/Sky.h"
 #include "frontend/TextureCache.h"
@@ -31,6 +33,14 @@ struct RenderStats {
     int shadowDrawCalls = 0;
     long long triangles = 0;
     int culled = 0;
+    int sceneWidth = 0, sceneHeight = 0;  // the main view's resolution before it is scaled to the screen
+};
+
+// Milliseconds spent in each pass, summed over the frames drawn while profiling was on. Each pass is
+// waited for (glFinish) before the next starts, so the frames are a little slower than without.
+struct PassTimes {
+    double shadow = 0, opaque = 0, sky = 0, transparent = 0, upscale = 0;
+    long long frames = 0;
 };
 
 // One view of the scene: where from, how projected, and what to clear to.
@@ -54,6 +64,7 @@ class Renderer {
 
     // Builds the programs; shadowMapSize 0 turns shadows off. False when a program does not build.
     bool Init(int shadowMapSize);
+    bool Init(const RenderQuality& quality);
 
     // Draws a frame: cameras with target textures, then the main camera to the screen of that pixel size.
     // With no main camera the screen is cleared to the fog colour.
@@ -72,6 +83,12 @@ class Renderer {
     TextureCache& textures() { return textures_; }
     const RenderStats& stats() const { return stats_; }
     void SetShadowMapSize(int size);
+    // Render scale, shadows and lighting (the default is the high quality: full resolution). Builds the
+    // programs the quality draws with most, so the first frames do not stall on compiling them.
+    bool SetQuality(const RenderQuality& quality);
+    const RenderQuality& quality() const { return quality_; }
+    void SetProfiling(bool on) { profiling_ = on; }
+    const PassTimes& passTimes() const { return passTimes_; }
 
   private:
     struct DrawItem;
@@ -79,6 +96,8 @@ class Renderer {
     void Gather(World& world);
     void DrawShadowPass();
     void DrawItems(const ViewDesc& view, bool transparent);
+    // With profiling on: waits for the GPU and adds the time since the last mark to `into`.
+    void Mark(double& into);
     unsigned FeaturesOf(const DrawItem& it) const;
     GlProgram* LitProgram(unsigned features);
     // Binds the variant and, once per view, sets the view's uniforms on it.
@@ -90,7 +109,7 @@ class Renderer {
         bool failed = false;
         long long epoch = -1;
     };
-    std::array<Variant, 32> lit_;
+    std::array<Variant, shaders::kLitVariants> lit_;
     GlProgram depth_;
     Mat4 viewProj_{1.f};
     Vec3 viewPosition_{0.f};
@@ -105,6 +124,13 @@ class Renderer {
     MeshCache meshes_;
     TextureCache textures_;
     RenderTarget screen_;
+    RenderTarget scene_;  // the main view at the render scale, when below 1
+    bool sceneWarned_ = false;
+    RenderQuality quality_;
+    bool profiling_ = false;
+    PassTimes passTimes_;
+    long long markTicks_ = 0;
+    double untimed_ = 0;  // what falls between the timed passes
     std::map<std::string, std::unique_ptr<RenderTarget>, std::less<>> namedTargets_;
     std::vector<DrawItem> items_;
     std::unique_ptr<LightSetup> lights_;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 
 namespace ht::frontend {
@@ -24,6 +25,61 @@ void Read(const nlohmann::json& j, const char* key, T& out) {
 
 }  // namespace
 
+std::string_view QualityName(Quality q) {
+    switch (q) {
+        case Quality::Low:
+            return "low";
+        case Quality::Medium:
+            return "medium";
+        case Quality::High:
+            return "high";
+        case Quality::Auto:
+            break;
+    }
+    return "auto";
+}
+
+Quality QualityFromName(std::string_view name) {
+    for (Quality q : {Quality::Low, Quality::Medium, Quality::High})
+        if (name == QualityName(q)) return q;
+    return Quality::Auto;
+}
+
+bool IsSoftwareRenderer(std::string_view glRenderer) {
+    std::string r(glRenderer);
+    for (char& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software rasterizer"})
+        if (r.find(name) != std::string::npos) return true;
+    return false;
+}
+
+RenderQuality ResolveQuality(const FrontendSettings& s, bool softwareRenderer) {
+    RenderQuality q;
+    q.level = s.quality != Quality::Auto ? s.quality : softwareRenderer ? Quality::Low : Quality::High;
+    switch (q.level) {
+        case Quality::Low:
+            q.renderScale = 0.5f;
+            q.shadowMapSize = 1024;
+            q.shadowDistance = 50;
+            q.softShadows = false;
+            q.vertexLighting = true;
+            break;
+        case Quality::Medium:
+            q.renderScale = 0.75f;
+            q.shadowMapSize = 1024;
+            q.shadowDistance = 60;
+            q.vertexLighting = true;
+            break;
+        case Quality::High:
+        case Quality::Auto:
+            break;
+    }
+    if (s.shadowMapSize >= 0) q.shadowMapSize = s.shadowMapSize;
+    if (s.renderScale > 0) q.renderScale = s.renderScale;
+    return q;
+}
+
 FrontendSettings FrontendSettings::Load(const std::filesystem::path& file) {
     FrontendSettings s;
     std::ifstream in(file);
@@ -40,11 +96,20 @@ FrontendSettings FrontendSettings::Load(const std::filesystem::path& file) {
     Read(j, "pauseOnFocusLoss", s.pauseOnFocusLoss);
     Read(j, "muted", s.muted);
     Read(j, "showFrameTime", s.showFrameTime);
-    Read(j, "shadowMapSize", s.shadowMapSize);
+    std::string quality(QualityName(s.quality));
+    Read(j, "quality", quality);
+    s.quality = QualityFromName(quality);
+    // Files from before the quality setting stored the old fixed default shadow size: let the quality
+    // decide instead.
+    if (j.contains("quality")) Read(j, "shadowMapSize", s.shadowMapSize);
+    Read(j, "renderScale", s.renderScale);
     // A stored size from a bigger monitor or a damaged file must still give a usable window.
     s.windowWidth = std::clamp(s.windowWidth, 320, 16384);
     s.windowHeight = std::clamp(s.windowHeight, 240, 16384);
-    s.shadowMapSize = s.shadowMapSize <= 0 ? 0 : std::clamp(s.shadowMapSize, 256, 8192);
+    s.shadowMapSize = s.shadowMapSize < 0    ? -1
+                      : s.shadowMapSize == 0 ? 0
+                                             : std::clamp(s.shadowMapSize, 256, 8192);
+    s.renderScale = s.renderScale > 0 ? std::clamp(s.renderScale, 0.25f, 1.f) : -1.f;
     return s;
 }
 
@@ -56,7 +121,9 @@ bool FrontendSettings::Save(const std::filesystem::path& file) const {
                         {"pauseOnFocusLoss", pauseOnFocusLoss},
                         {"muted", muted},
                         {"showFrameTime", showFrameTime},
-                        {"shadowMapSize", shadowMapSize}};
+                        {"quality", QualityName(quality)},
+                        {"shadowMapSize", shadowMapSize},
+                        {"renderScale", renderScale}};
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::trunc);

@@ -1,9 +1,22 @@
 #pragma once
-// The front end's own settings (window, sound, pause on focus loss), kept as JSON in the config folder.
+// The front end's own settings (window, sound, pause on focus loss, picture quality), kept as JSON in the
+// config folder.
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace ht::frontend {
+
+// "auto" picks by the GL renderer: low on a software rasteriser, high on a real GPU.
+enum class Quality { Auto, Low, Medium, High };
+
+std::string_view QualityName(Quality q);
+// Unknown names read as Auto.
+Quality QualityFromName(std::string_view name);
+
+// True for renderers that rasterise on the CPU (Mesa's llvmpipe and softpipe, swrast, SwiftShader...).
+bool IsSoftwareRenderer(std::string_view glRenderer);
 
 struct FrontendSettings {
     int windowWidth = 1280;
@@ -13,12 +26,29 @@ struct FrontendSettings {
     bool pauseOnFocusLoss = true;
     bool muted = false;
     bool showFrameTime = false;
-    int shadowMapSize = 2048;  // 0 turns shadows off
+    Quality quality = Quality::Auto;
+    // Overrides of what the quality gives: -1 follows the quality; shadowMapSize 0 turns shadows off;
+    // renderScale is the 3D scene's resolution relative to the window's (0.25..1).
+    int shadowMapSize = -1;
+    float renderScale = -1;
 
     // Missing or unreadable file: defaults (one log line when the file exists but is damaged).
     static FrontendSettings Load(const std::filesystem::path& file);
     // Creates the folder; false (and a log line) when the file cannot be written.
     bool Save(const std::filesystem::path& file) const;
 };
+
+// What the renderer does at a quality, the overrides applied.
+struct RenderQuality {
+    Quality level = Quality::High;  // never Auto
+    float renderScale = 1;          // of the 3D scene; the UI is always drawn at the window's resolution
+    int shadowMapSize = 2048;       // 0: no shadows
+    float shadowDistance = 70;      // metres of the view that receive shadows
+    bool softShadows = true;        // 2x2 bilinear-weighted comparisons, else one
+    bool vertexLighting = false;    // light per vertex (exact for flat faces) rather than per pixel
+    bool operator==(const RenderQuality&) const = default;
+};
+
+RenderQuality ResolveQuality(const FrontendSettings& settings, bool softwareRenderer);
 
 }  // namespace ht::frontend

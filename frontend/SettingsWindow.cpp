@@ -3,6 +3,7 @@
 #include <SDL_keyboard.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 
 namespace ht::frontend {
@@ -15,7 +16,8 @@ bool SettingsWindow::Capture(Bindings& bindings, SDL_Scancode key) {
     return bindings.Add(a, key);
 }
 
-SettingsWindow::Changes SettingsWindow::Draw(Bindings& bindings, FrontendSettings& settings, bool* open) {
+SettingsWindow::Changes SettingsWindow::Draw(Bindings& bindings, FrontendSettings& settings,
+                                             const RenderQuality& inUse, bool* open) {
     Changes changes;
     ImGui::SetNextWindowSize(ImVec2(520, 520), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowPos(ImVec2(60, 40), ImGuiCond_FirstUseEver);
@@ -64,14 +66,39 @@ SettingsWindow::Changes SettingsWindow::Draw(Bindings& bindings, FrontendSetting
     changes.settings |= ImGui::Checkbox("Vertical sync", &settings.vsync);
     changes.settings |= ImGui::Checkbox("Fullscreen (F11)", &settings.fullscreen);
     changes.settings |= ImGui::Checkbox("Frame time (F3)", &settings.showFrameTime);
-    const int sizes[] = {0, 1024, 2048, 4096};
-    const char* names[] = {"off", "1024", "2048", "4096"};
+    const char* qualities[] = {"auto", "low", "medium", "high"};
+    int quality = static_cast<int>(settings.quality);
+    if (ImGui::Combo("Quality", &quality, qualities, 4)) {
+        settings.quality = static_cast<Quality>(quality);
+        changes.settings = true;
+    }
+    ImGui::SameLine();
+    ImGui::TextDisabled("(%s: 3D at %d%%, shadows %d)", std::string(QualityName(inUse.level)).c_str(),
+                        static_cast<int>(inUse.renderScale * 100 + 0.5f), inUse.shadowMapSize);
+    const int sizes[] = {-1, 0, 512, 1024, 2048, 4096};
+    const char* names[] = {"as the quality", "off", "512", "1024", "2048", "4096"};
     int current = 0;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 6; ++i)
         if (sizes[i] == settings.shadowMapSize) current = i;
-    if (ImGui::Combo("Shadows", &current, names, 4)) {
+    if (ImGui::Combo("Shadows", &current, names, 6)) {
         settings.shadowMapSize = sizes[current];
         changes.settings = true;
+    }
+    bool ownScale = settings.renderScale > 0;
+    if (ImGui::Checkbox("Own 3D resolution", &ownScale)) {
+        settings.renderScale = ownScale ? inUse.renderScale : -1.f;
+        changes.settings = true;
+    }
+    if (ownScale) {
+        ImGui::SameLine();
+        // Applied and saved when the slider is let go, not at every step of the drag.
+        if (!ImGui::IsItemActive() && !dragging_) dragPercent_ = settings.renderScale * 100;
+        ImGui::SliderFloat("##scale", &dragPercent_, 25, 100, "%.0f%%");
+        dragging_ = ImGui::IsItemActive();
+        if (ImGui::IsItemDeactivatedAfterEdit()) {
+            settings.renderScale = std::clamp(dragPercent_ / 100, 0.25f, 1.f);
+            changes.settings = true;
+        }
     }
     ImGui::TextDisabled("F2 scene inspector, F3 frame time, F11 fullscreen, F12 screenshot");
     ImGui::End();

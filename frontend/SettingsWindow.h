@@ -17,7 +17,8 @@ class SettingsWindow {
         bool bindings = false;
         bool settings = false;
     };
-    Changes Draw(Bindings& bindings, FrontendSettings& settings, bool* open);
+    // `inUse` is what the renderer runs at now (says what "auto" picked).
+    Changes Draw(Bindings& bindings, FrontendSettings& settings, const RenderQuality& inUse, bool* open);
 
     // While true, the next key pressed is bound (Escape cancels) instead of reaching the game.
     bool capturing() const { return capture_.has_value(); }
@@ -26,6 +27,8 @@ class SettingsWindow {
 
   private:
     std::optional<BindAction> capture_;
+    float dragPercent_ = 100;
+    bool dragging_ = false;
 };
 
 }  // namespace ht::frontend

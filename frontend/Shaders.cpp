@@ -5,8 +5,8 @@ namespace ht::frontend::shaders {
 std::string WithFeatures(const char* source, unsigned features) {
     std::string s(source);
     std::string defines;
-    const char* names[] = {"LIT", "SHADOWS", "TEXTURE", "POINTS", "FOG"};
-    for (unsigned i = 0; i < 5; ++i)
+    const char* names[] = {"LIT", "SHADOWS", "TEXTURE", "POINTS", "FOG", "VERTEX_LIGHT", "HARD_SHADOWS"};
+    for (unsigned i = 0; i < 7; ++i)
         if (features & (1u << i)) defines += std::string("#define ") + names[i] + "\n";
     auto eol = s.find('\n');
     s.insert(eol == std::string::npos ? s.size() : eol + 1, defines);
@@ -28,12 +28,45 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec4 vShadow;
+#if defined(VERTEX_LIGHT) && defined(LIT)
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform float uSpecular;
+uniform float uGloss;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];
+uniform vec3 uPointColor[4];
+out vec3 vAmbient;  // light that shadows do not take away
+out vec3 vDirect;   // the sun's diffuse light
+out vec3 vSpecular;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = normalize(uNormalMat * aNormal);
     vColor = aColor;
     vUv = aUv;
+#if defined(VERTEX_LIGHT) && defined(LIT)
+    vec3 toCamera = uCameraPos - world.xyz;
+    // The side the camera sees (the whole face agrees when its normal is flat).
+    vec3 n = dot(vNormal, toCamera) < 0.0 ? -vNormal : vNormal;
+    float ndl = dot(n, uToLight);
+    vec3 h = normalize(uToLight + normalize(toCamera));
+    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uSpecular * smoothstep(0.0, 0.2, ndl);
+    vAmbient = uAmbient * (0.85 + 0.15 * n.y);
+#ifdef POINTS
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - world.xyz;
+        float len = length(d);
+        float att = clamp(1.0 - len / uPointPos[i].w, 0.0, 1.0);
+        vAmbient += uPointColor[i] * max(dot(n, d / max(len, 1e-4)), 0.0) * att * att;
+    }
+#endif
+    vDirect = uLightColor * max(ndl, 0.0);
+    vSpecular = uLightColor * spec;
+#endif
     // Offsetting along the normal keeps lit faces free of shadow acne without detaching contact shadows.
     vShadow = uShadowMat * vec4(world.xyz + vNormal * uShadowNormalBias, 1.0);
     gl_Position = uViewProj * world;
@@ -66,22 +99,31 @@ uniform vec4 uMainTexST;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];  // xyz, range
 uniform vec3 uPointColor[4];
+#if defined(VERTEX_LIGHT) && defined(LIT)
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec3 vSpecular;
+#endif
 out vec4 fragColor;
 
 #ifdef SHADOWS
 float ShadowTerm(float dist) {
     vec3 p = vShadow.xyz / vShadow.w;
+    ivec2 hi = ivec2(uShadowSize) - 1;
+#ifdef HARD_SHADOWS
+    float s = step(p.z, texelFetch(uShadowMap, clamp(ivec2(p.xy * uShadowSize), ivec2(0), hi), 0).r);
+#else
     // Bilinear-weighted 2x2 comparisons from plain fetches: a soft edge one texel wide. (Software
     // rasterisers fetch far faster than they filter depth comparisons.)
     vec2 texel = p.xy * uShadowSize - 0.5;
     ivec2 i = ivec2(floor(texel));
     vec2 f = fract(texel);
-    ivec2 hi = ivec2(uShadowSize) - 1;
     float s00 = step(p.z, texelFetch(uShadowMap, clamp(i, ivec2(0), hi), 0).r);
     float s10 = step(p.z, texelFetch(uShadowMap, clamp(i + ivec2(1, 0), ivec2(0), hi), 0).r);
     float s01 = step(p.z, texelFetch(uShadowMap, clamp(i + ivec2(0, 1), ivec2(0), hi), 0).r);
     float s11 = step(p.z, texelFetch(uShadowMap, clamp(i + ivec2(1, 1), ivec2(0), hi), 0).r);
     float s = mix(mix(s00, s10, f.x), mix(s01, s11, f.x), f.y);
+#endif
     // Outside the map, and towards the end of the shadow distance: lit.
     vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
     float fade = max(smoothstep(uShadowDistance * 0.8, uShadowDistance, dist), 1.0 - inside.x * inside.y);
@@ -96,7 +138,14 @@ void main() {
 #endif
     vec3 col = base.rgb;
     float dist = length(uCameraPos - vWorld);
-#ifdef LIT
+#if defined(VERTEX_LIGHT) && defined(LIT)
+#ifdef SHADOWS
+    float shadow = ShadowTerm(dist);
+#else
+    float shadow = 1.0;
+#endif
+    col = col * (vAmbient + vDirect * shadow) + vSpecular * shadow;
+#elif defined(LIT)
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     float ndl = dot(n, uToLight);
 #ifdef SHADOWS
@@ -140,10 +189,16 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 uInvViewProj;  // drawing: of the camera's rotation only
 out vec2 vNdc;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
+    // At the far plane the inverse projection's w is the same everywhere, so the ray is linear across the
+    // screen and can be interpolated (normalised per pixel).
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = w.xyz * sign(w.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -227,12 +282,13 @@ void main() {
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+in vec3 vRay;
 uniform samplerCube uSky;
-uniform mat4 uInvViewProj;  // of the camera's rotation only
-uniform float uRotation;    // radians about the vertical axis
-uniform vec3 uSunDir;       // towards the sun (or moon), world space
-uniform float uSunSize;     // angular radius, radians
+uniform vec2 uRotation;     // cos and sin of the turn about the vertical axis
+uniform vec3 uSunDir;       // towards the sun (or moon), world space, normalised
+uniform vec2 uSunSide;      // the sun's direction across the ground, normalised
+uniform vec2 uSunDisc;      // cos of the disc's outer and inner radius
+uniform float uSunLow;      // 1 when the sun is at the horizon, 0 from 0.4 up
 uniform vec3 uDiscColor;
 uniform float uDiscMix;     // 1: the disc covers the sky (a moon), 0: no disc
 uniform vec3 uGlowColor;
@@ -243,18 +299,17 @@ uniform float uFogHorizon;
 out vec4 fragColor;
 
 void main() {
-    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 world = normalize(w.xyz / w.w);
-    float c = cos(uRotation), s = sin(uRotation);
-    vec3 dir = vec3(c * world.x - s * world.z, world.y, s * world.x + c * world.z);
+    vec3 world = normalize(vRay);
+    vec3 dir = vec3(uRotation.x * world.x - uRotation.y * world.z, world.y,
+                    uRotation.y * world.x + uRotation.x * world.z);
     vec3 col = texture(uSky, dir).rgb;
-    vec3 sun = normalize(uSunDir);
-    float cosSun = max(dot(world, sun), 0.0);
-    float low = smoothstep(0.4, 0.0, sun.y);
-    float side = pow(max(dot(normalize(world.xz + 1e-4), normalize(sun.xz + 1e-4)), 0.0), 3.0);
-    col += uWarm * low * side * (1.0 - smoothstep(0.0, 0.35, abs(world.y)));
-    col += uGlowColor * (uGlow.x * pow(cosSun, uGlow.y) + uGlow.z * pow(cosSun, 6.0));
-    float disc = smoothstep(cos(uSunSize * 1.15), cos(uSunSize), cosSun);
+    float cosSun = max(dot(world, uSunDir), 0.0);
+    // Powers by multiplication where the exponent is fixed (a software rasteriser pays for every pow).
+    float side = max(dot(world.xz, uSunSide) * inversesqrt(dot(world.xz, world.xz) + 1e-8), 0.0);
+    col += uWarm * (uSunLow * side * side * side * (1.0 - smoothstep(0.0, 0.35, abs(world.y))));
+    float c2 = cosSun * cosSun;
+    col += uGlowColor * (uGlow.x * pow(cosSun, uGlow.y) + uGlow.z * c2 * c2 * c2);
+    float disc = smoothstep(uSunDisc.x, uSunDisc.y, cosSun);
     col = mix(col, uDiscColor, disc * uDiscMix);
     // A band of fog colour where distant geometry fades out, so the track meets the horizon smoothly.
     col = mix(col, uFogColor, uFogHorizon * (1.0 - smoothstep(0.0, 0.14, abs(world.y))));

@@ -27,7 +27,12 @@ enum LitFeature : unsigned {
     kTexture = 4,
     kPoints = 8,
     kFog = 16,
-    kLitVariants = 32
+    // Lighting per vertex (the pixel only applies the shadow): exact for the flat faces of low-poly meshes
+    // but for the highlight and point lights, and far cheaper on a software rasteriser.
+    kVertexLight = 32,
+    // One shadow-map comparison per pixel instead of four.
+    kHardShadows = 64,
+    kLitVariants = 128
 };
 // The source with "#define NAME" lines for the bits set, after its #version line.
 std::string WithFeatures(const char* source, unsigned features);

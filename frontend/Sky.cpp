@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include <string_view>
 
@@ -154,9 +155,14 @@ void SkyRenderer::Draw(const Material& sky, const SkyView& view) {
     glBindTexture(GL_TEXTURE_CUBE_MAP, cube_.texture());
     glActiveTexture(GL_TEXTURE0);
     glUniformMatrix4fv(program_.Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(view.invViewProjRotation));
-    glUniform1f(program_.Loc("uRotation"), glm::radians(sky.GetFloat("_Rotation", 0)));
+    const float rotation = glm::radians(sky.GetFloat("_Rotation", 0));
+    glUniform2f(program_.Loc("uRotation"), std::cos(rotation), std::sin(rotation));
     Vec3 sun = glm::length(view.toSun) > 1e-6f ? glm::normalize(view.toSun) : Vec3(0, 1, 0);
     glUniform3f(program_.Loc("uSunDir"), sun.x, sun.y, sun.z);
+    Vec2 side(sun.x, sun.z);
+    side = glm::length(side) > 1e-6f ? glm::normalize(side) : Vec2(1, 0);
+    glUniform2f(program_.Loc("uSunSide"), side.x, side.y);
+    glUniform1f(program_.Loc("uSunLow"), 1 - glm::smoothstep(0.f, 0.4f, sun.y));
     // How each kind of sky shows its sun (or moon).
     Color disc{1.0f, 0.97f, 0.9f, 1}, glow{1.0f, 0.9f, 0.7f, 1}, warm{0, 0, 0, 1};
     Vec3 glowShape{0.35f, 48, 0.08f};
@@ -187,7 +193,8 @@ void SkyRenderer::Draw(const Material& sky, const SkyView& view) {
     SetColor(program_.Loc("uWarm"), warm);
     glUniform3f(program_.Loc("uGlow"), glowShape.x, glowShape.y, glowShape.z);
     glUniform1f(program_.Loc("uDiscMix"), discMix);
-    glUniform1f(program_.Loc("uSunSize"), std::max(p.sunSize, 0.001f));
+    const float sunSize = std::max(p.sunSize, 0.001f);
+    glUniform2f(program_.Loc("uSunDisc"), std::cos(sunSize * 1.15f), std::cos(sunSize));
     SetColor(program_.Loc("uFogColor"), view.fogColor);
     glUniform1f(program_.Loc("uFogHorizon"), view.fog ? 0.65f : 0.f);
     glBindVertexArray(vao_);

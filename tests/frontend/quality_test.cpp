@@ -1,0 +1,124 @@
+// Picture quality: what "auto" picks for software and GPU renderers, how the settings file overrides it,
+// and that a scene drawn below the window's resolution still fills the whole window.
+
+#include "FrontendTestUtil.h"
+#include "frontend/DemoScene.h"
+#include "frontend/Renderer.h"
+#include "frontend/Settings.h"
+#include "frontend/Window.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace ht::frontend {
+namespace {
+
+TEST(Quality, AutoPicksByRenderer) {
+    EXPECT_TRUE(IsSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(IsSoftwareRenderer("softpipe"));
+    EXPECT_TRUE(IsSoftwareRenderer("Google SwiftShader"));
+    EXPECT_FALSE(IsSoftwareRenderer("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)"));
+    EXPECT_FALSE(IsSoftwareRenderer("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
+
+    FrontendSettings s;  // quality auto, no overrides
+    RenderQuality software = ResolveQuality(s, true), gpu = ResolveQuality(s, false);
+    EXPECT_EQ(software.level, Quality::Low);
+    EXPECT_EQ(gpu.level, Quality::High);
+    EXPECT_EQ(gpu.renderScale, 1.f);
+    EXPECT_GE(software.renderScale, 0.4f);
+    EXPECT_LE(software.renderScale, 0.7f);
+    EXPECT_GT(software.shadowMapSize, 0);  // cheaper shadows, not none
+    EXPECT_LT(software.shadowMapSize, gpu.shadowMapSize);
+
+    // An explicit level is kept whatever the renderer; the levels get dearer upwards.
+    s.quality = Quality::High;
+    EXPECT_EQ(ResolveQuality(s, true), gpu);
+    s.quality = Quality::Medium;
+    RenderQuality medium = ResolveQuality(s, true);
+    EXPECT_GT(medium.renderScale, software.renderScale);
+    EXPECT_LT(medium.renderScale, gpu.renderScale);
+
+    // Overrides of one part leave the rest to the level.
+    s.quality = Quality::Auto;
+    s.shadowMapSize = 0;
+    s.renderScale = 0.8f;
+    RenderQuality own = ResolveQuality(s, true);
+    EXPECT_EQ(own.level, Quality::Low);
+    EXPECT_EQ(own.shadowMapSize, 0);
+    EXPECT_FLOAT_EQ(own.renderScale, 0.8f);
+    EXPECT_EQ(own.vertexLighting, software.vertexLighting);
+}
+
+TEST(Quality, SettingsFileKeepsItAndOldFilesFollowTheQuality) {
+    auto dir = test::TempDir("quality_settings");
+    FrontendSettings s;
+    s.quality = Quality::Medium;
+    s.renderScale = 0.6f;
+    s.shadowMapSize = 512;
+    ASSERT_TRUE(s.Save(dir / "frontend.json"));
+    FrontendSettings back = FrontendSettings::Load(dir / "frontend.json");
+    EXPECT_EQ(back.quality, Quality::Medium);
+    EXPECT_FLOAT_EQ(back.renderScale, 0.6f);
+    EXPECT_EQ(back.shadowMapSize, 512);
+
+    // Written before the quality setting existed: its fixed shadow size was the old default, not a choice.
+    std::ofstream(dir / "old.json") << R"({"shadowMapSize": 2048, "vsync": false})";
+    FrontendSettings old = FrontendSettings::Load(dir / "old.json");
+    EXPECT_EQ(old.quality, Quality::Auto);
+    EXPECT_EQ(old.shadowMapSize, -1);
+    EXPECT_FALSE(old.vsync);
+
+    // Unknown quality names and scales out of range come back usable.
+    std::ofstream(dir / "odd.json") << R"({"quality": "ultra", "renderScale": 7, "shadowMapSize": 0})";
+    FrontendSettings odd = FrontendSettings::Load(dir / "odd.json");
+    EXPECT_EQ(odd.quality, Quality::Auto);
+    EXPECT_FLOAT_EQ(odd.renderScale, 1.f);
+    EXPECT_EQ(odd.shadowMapSize, 0);
+}
+
+TEST(Quality, SceneBelowWindowResolutionStillFillsTheWindow) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window;
+    WindowConfig wc;
+    wc.width = 320;
+    wc.height = 180;
+    ASSERT_TRUE(window.Open(wc));
+    {
+        World world;
+        DemoSceneOptions dso;
+        dso.hud = false;
+        dso.drivable = false;
+        auto demo = BuildDemoScene(world, dso);
+        world.renderSettings().skybox.reset();
+        world.renderSettings().fog = false;
+        demo->camera->backgroundColor = {1, 0, 0, 1};
+        demo->camera->transform().SetEulerAngles({-89, 0, 0});  // straight up: background only
+
+        Renderer renderer;
+        RenderQuality low = ResolveQuality(FrontendSettings{}, true);
+        ASSERT_TRUE(renderer.Init(low));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0, 0, 1, 1);  // what would show if the scene never reached the window
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer.RenderWorld(world, 320, 180);
+        EXPECT_EQ(renderer.stats().sceneWidth, static_cast<int>(320 * low.renderScale + 0.5f));
+        EXPECT_EQ(renderer.stats().sceneHeight, static_cast<int>(180 * low.renderScale + 0.5f));
+        Pixels screen = ReadFramebuffer(320, 180);
+        int red =
+            test::CountPixels(screen, 0, 0, 320, 180, [](test::Rgb c) { return c.r > 200 && c.b < 60; });
+        EXPECT_EQ(red, 320 * 180);
+
+        // Back to full resolution: drawn straight to the window.
+        RenderQuality high = low;
+        high.renderScale = 1;
+        ASSERT_TRUE(renderer.SetQuality(high));
+        renderer.RenderWorld(world, 320, 180);
+        EXPECT_EQ(renderer.stats().sceneWidth, 320);
+    }
+    window.Close();
+}
+
+}  // namespace
+}  // namespace ht::frontend
