@@ -8,6 +8,7 @@
 #include "game/core/SoundManager.h"
 #include "game/core/UiKit.h"
 #include "game/effects/EngineSound.h"
+#include "game/effects/ImpactSound.h"
 #include "game/hud/Popups.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/TouchControls.h"
@@ -128,6 +129,7 @@ void BuildStuntScene(ht::World& w) {
             car.tag = "Player";
             car.AddComponent<PlayerScript>();
             car.AddComponent<EngineSound>();
+            car.AddComponent<ImpactSound>();
             AddPlayerControls(world, car);
             return car;
         });
