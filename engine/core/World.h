@@ -10,7 +10,10 @@
 //   6. tweens          every running tween advances
 //   7. physics         zero or more fixed steps of 1/50 s of game time (at most maxFixedSteps); each step runs
 //                      FixedUpdate on every live component, then the physics world, then the contact and
-//                      trigger callbacks that step produced
+//                      trigger callbacks that step produced. Before the first step the physics world puts
+//                      bodies drawn at a blended pose back at their simulated pose (PhysicsHook::BeginSteps);
+//                      after the steps, also when there were none, it blends them for drawing
+//                      (PhysicsHook::EndSteps)
 //   8. LateUpdate      every live component
 //   9. flush           objects destroyed during the frame are removed (OnDisable, OnDestroy)
 //  10. scene load      if one was asked for: the old scene's objects go (not the ones that survive loads) and
@@ -61,6 +64,11 @@ public:
     virtual ~PhysicsHook() = default;
     // One fixed step; contact and trigger callbacks are dispatched before it returns.
     virtual void Step(float dt) = 0;
+    // Called once per frame before its first fixed step (not in frames without one), before FixedUpdate.
+    virtual void BeginSteps() {}
+    // Called once per frame after the fixed steps, also when there were none, before LateUpdate;
+    // time().fixedAccumulator then holds the game time not yet stepped.
+    virtual void EndSteps() {}
 };
 
 // A scene: a build index, a name and the function that builds its objects.

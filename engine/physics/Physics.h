@@ -71,6 +71,14 @@ class PhysicsWorld final : public World::System, public PhysicsHook {
 
     // One fixed step: sync transforms in, run the step phases, simulate, sync out, dispatch contacts.
     void Step(float dt) override;
+    // The frame loop's calls around its fixed steps: bodies drawn at a blend go back to their simulated pose
+    // before the first step, and interpolated bodies are blended for drawing after the last
+    // (Rigidbody::interpolate), by drawBlend() = the share of a step not yet simulated.
+    void BeginSteps() override;
+    void EndSteps() override;
+    // 0..1: how far between their last two simulated poses interpolated bodies are drawn this frame (wheel
+    // models and other things drawn with a body use it).
+    float drawBlend() const;
 
     Vec3 gravity() const;
     void SetGravity(const Vec3& g);
@@ -83,7 +91,8 @@ class PhysicsWorld final : public World::System, public PhysicsHook {
     std::uint32_t CollisionMaskOf(int layer) const;
 
     // Queries see colliders where the last step left them; after moving static colliders from game code,
-    // call this to query against the new poses before the next step.
+    // call this to query against the new poses before the next step. Bodies drawn at a blend go back to their
+    // simulated pose (the frame loop blends them again after its steps).
     void SyncTransforms();
 
     // Closest hit along the ray within maxDistance. `ignore` skips one body (a car's own chassis).

@@ -83,6 +83,8 @@ void PhysicsImpl::RunPhase(StepPhase phase, float dt) {
 
 void PhysicsImpl::Step(float dt) {
     if (dt <= 0) return;
+    // The world does this before FixedUpdate; a step called on its own does it here.
+    RestoreSimulatedPoses();
     std::erase_if(listeners, [](const Listener& l) { return l.listener == nullptr; });
     DetectColliderEdits();
     FlushStructure();
@@ -131,6 +133,7 @@ void PhysicsImpl::DetectColliderEdits() {
 }
 
 void PhysicsImpl::SyncStandalone() {
+    RestoreSimulatedPoses();  // triggers on bodies follow the simulated pose, never a drawn blend
     // Standalone colliders follow their objects (static ones only when moved; body triggers every step).
     for (auto& up : colliders) {
         ColliderRecord& c = *up;
@@ -196,6 +199,7 @@ void PhysicsImpl::SyncIn() {
         }
         rb.wakeRequest_ = rb.sleepRequest_ = false;
         b.prePos = p;
+        b.preRot = q;
     }
 }
 
@@ -226,18 +230,25 @@ void PhysicsImpl::ApplyPending() {
     }
 }
 
+const std::vector<BodyRecord*>& PhysicsImpl::Order() {
+    if (orderDirty) {
+        orderDirty = false;
+        order.clear();
+        for (auto& up : bodies)
+            if (up->alive() && up->inWorld) order.push_back(up.get());
+        // Parents first: a child's world pose is final only once its parent has moved.
+        std::stable_sort(order.begin(), order.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
+    }
+    return order;
+}
+
 void PhysicsImpl::SyncOut() {
-    std::vector<BodyRecord*> order;
-    order.reserve(bodies.size());
-    for (auto& up : bodies)
-        if (up->alive() && up->inWorld) order.push_back(up.get());
-    // Parents first: a child's world pose is final only once its parent has moved.
-    std::stable_sort(order.begin(), order.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
     using namespace RigidbodyConstraints;
-    for (BodyRecord* bp : order) {
+    for (BodyRecord* bp : Order()) {
         BodyRecord& b = *bp;
         Rigidbody& rb = *b.rb;
         btRigidBody& body = *b.body;
+        b.stepped = false;
         if (b.lastKinematic) {
             rb.velocity = b.lastVel = ToVec(body.getLinearVelocity());
             rb.angularVelocity = b.lastAngVel = ToVec(body.getAngularVelocity());
@@ -270,11 +281,75 @@ void PhysicsImpl::SyncOut() {
             t.SetRotation(ToQuat(pose.getRotation()));
             b.lastPos = t.position();
             b.lastRot = t.rotation();
+            b.stepPos = t.localPosition;
+            b.stepRot = t.localRotation;
+            b.stepped = true;
         }
         if (rb.velocity == b.lastVel) rb.velocity = b.lastVel = v;
         if (rb.angularVelocity == b.lastAngVel)
             rb.angularVelocity = b.lastAngVel = ToVec(body.getAngularVelocity());
     }
+}
+
+// ---------------------------------------------------------------- drawing between steps
+
+bool BodyRecord::ShowsBlend() const {
+    if (!blended || !rb || rb->teleportPending_) return false;
+    const Transform& t = object->transform();
+    return t.localPosition == shownPos && t.localRotation == shownRot;
+}
+
+void PhysicsImpl::RestoreSimulatedPose(BodyRecord& b) {
+    if (!b.blended) return;
+    // Moved by game code since the blend: that move stands (the next step takes it as a teleport).
+    if (b.ShowsBlend()) {
+        Transform& t = b.object->transform();
+        t.localPosition = b.stepPos;
+        t.localRotation = b.stepRot;
+    }
+    b.blended = false;
+}
+
+void PhysicsImpl::RestoreSimulatedPoses() {
+    if (!anyBlended) return;
+    anyBlended = false;
+    for (auto& up : bodies)
+        if (up->alive()) RestoreSimulatedPose(*up);
+}
+
+void PhysicsImpl::BlendForDrawing(float alpha) {
+    drawAlpha = alpha;
+    bool any = false;
+    for (BodyRecord* bp : Order()) {
+        BodyRecord& b = *bp;
+        Rigidbody& rb = *b.rb;
+        Transform& t = b.object->transform();
+        // Only a transform that still holds what the physics wrote is ours to move.
+        bool ours = b.blended ? b.ShowsBlend()
+                              : b.stepped && !rb.teleportPending_ && t.localPosition == b.stepPos &&
+                                    t.localRotation == b.stepRot;
+        bool blend = rb.interpolate && !b.lastKinematic && !rb.isKinematic;
+        if (!ours || !b.stepped || (!blend && b.depth == 0)) {
+            if (ours) RestoreSimulatedPose(b);  // interpolation switched off between frames
+            b.blended = false;
+            continue;
+        }
+        // A body under a blended parent that is not blended itself is held at its simulated world pose.
+        Vec3 p = b.lastPos;
+        Quat q = b.lastRot;
+        if (blend) {
+            // Written so that a body that did not move is drawn exactly where it is.
+            p = b.prePos + (b.lastPos - b.prePos) * alpha;
+            if (b.preRot != b.lastRot) q = glm::normalize(glm::slerp(b.preRot, b.lastRot, alpha));
+        }
+        t.SetPosition(p);
+        t.SetRotation(q);
+        b.shownPos = t.localPosition;
+        b.shownRot = t.localRotation;
+        b.blended = true;
+        any = true;
+    }
+    anyBlended = any;
 }
 
 void PhysicsImpl::CollectAndDispatch() {

@@ -86,6 +86,7 @@ void PhysicsImpl::RegisterBody(Rigidbody& rb) {
     rb.record_ = rec.get();
     bodies.push_back(std::move(rec));
     structureDirty = true;
+    orderDirty = true;
 }
 
 void PhysicsImpl::UnregisterBody(Rigidbody& rb) {
@@ -99,6 +100,7 @@ void PhysicsImpl::UnregisterBody(Rigidbody& rb) {
     rec->children.clear();
     rec->rb = nullptr;
     rb.record_ = nullptr;
+    orderDirty = true;
     DropPairsOf(*rec->object);
     // Trigger colliders on or under it keep their objects but no longer belong to this body.
     for (auto& c : colliders)
@@ -151,6 +153,11 @@ void PhysicsImpl::DropPairsOf(const GameObject& obj) {
 // ---------------------------------------------------------------- structure
 
 void PhysicsImpl::FlushStructure() {
+    bool work =
+        structureDirty || std::any_of(bodies.begin(), bodies.end(), [](auto& b) { return b->shapeDirty; });
+    if (!work) return;
+    // Shapes and poses are built from the simulated poses, never from a blend drawn between steps.
+    RestoreSimulatedPoses();
     if (structureDirty) {
         structureDirty = false;
         std::erase_if(bodies, [](auto& b) { return !b->alive(); });
@@ -325,6 +332,7 @@ void PhysicsImpl::RemoveBodyFromWorld(BodyRecord& b) {
     if (!b.inWorld) return;
     dynamics->removeRigidBody(b.body.get());
     b.inWorld = false;
+    orderDirty = true;
 }
 
 void PhysicsImpl::AddBodyToWorld(BodyRecord& b) {
@@ -335,6 +343,7 @@ void PhysicsImpl::AddBodyToWorld(BodyRecord& b) {
     if (b.children.empty()) group = mask = 0;
     dynamics->addRigidBody(b.body.get(), group, mask);
     b.inWorld = true;
+    orderDirty = true;
 }
 
 void PhysicsImpl::RebuildBody(BodyRecord& b) {
@@ -443,7 +452,9 @@ void PhysicsImpl::RebuildBody(BodyRecord& b) {
     b.body->setAngularVelocity(angVel);
     b.lastPos = bodyPos;
     b.lastRot = bodyRot;
+    b.stepped = false;  // no step from here yet to draw a blend along
     b.depth = DepthOf(*b.object);
+    orderDirty = true;
     b.lastMass = -1;  // forces ApplyBodySettings to apply everything
     b.lastConstraints = -1;
     ApplyBodySettings(b);

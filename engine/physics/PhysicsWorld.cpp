@@ -21,6 +21,20 @@ void PhysicsWorld::Step(float dt) {
     ++stepCount_;
 }
 
+void PhysicsWorld::BeginSteps() {
+    impl_->RestoreSimulatedPoses();
+}
+
+void PhysicsWorld::EndSteps() {
+    const TimeState& time = world_.time();
+    double alpha = time.fixedDeltaTime > 0 ? time.fixedAccumulator / time.fixedDeltaTime : 1.0;
+    impl_->BlendForDrawing(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+}
+
+float PhysicsWorld::drawBlend() const {
+    return impl_->drawAlpha;
+}
+
 Vec3 PhysicsWorld::gravity() const {
     return ToVec(impl_->dynamics->getGravity());
 }

@@ -26,6 +26,7 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
         .Field("velocity", &Rigidbody::velocity)
         .Field("angularVelocity", &Rigidbody::angularVelocity)
         .Field("continuousCollision", &Rigidbody::continuousCollision)
+        .Field("interpolate", &Rigidbody::interpolate)
         .Op("Sleep", &Rigidbody::Sleep)
         .Op("WakeUp", &Rigidbody::WakeUp)
         .Op("AddForce", &Rigidbody::AddForce)
@@ -41,7 +42,18 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (record_) record_->impl->UnregisterBody(*this);
+    if (!record_) return;
+    // Leaves the simulation where it really is, not at the blend drawn between steps.
+    record_->impl->RestoreSimulatedPose(*record_);
+    record_->impl->UnregisterBody(*this);
+}
+
+Vec3 Rigidbody::position() const {
+    return record_ && record_->ShowsBlend() ? record_->lastPos : transform().position();
+}
+
+Quat Rigidbody::rotation() const {
+    return record_ && record_->ShowsBlend() ? record_->lastRot : transform().rotation();
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {

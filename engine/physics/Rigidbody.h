@@ -5,6 +5,13 @@
 // next step (velocity, mass, kinematic switch, constraints, gravity, drag). Moving the object's transform
 // from game code teleports a dynamic body and drives a kinematic one. After each step the fields and the
 // transform hold the simulated state.
+//
+// With `interpolate` on, a dynamic body is drawn smoothly although it moves only on fixed steps: after the
+// frame's steps its transform shows the pose blended between the last two steps' (by the share of a step not
+// yet simulated), and before the next step it goes back to the simulated pose, so the simulation never sees
+// the blend. Between frames (Update, LateUpdate, drawing) transform().position() is therefore the drawn
+// pose, up to one step behind the simulation; FixedUpdate, step listeners and contact callbacks see the
+// simulated pose as always, and position() / rotation() below give it at any time.
 
 #include "engine/core/Component.h"
 
@@ -55,6 +62,9 @@ class Rigidbody : public Component {
     bool continuousCollision = false;
     // Never sleeps (cars: a sleeping chassis would not feel its wheels).
     bool neverSleep = false;
+    // Drawn between its last two simulated poses (see above); cars have it. Kinematic bodies are always
+    // drawn where game code puts them.
+    bool interpolate = false;
     Vec3 velocity{0.f};         // m/s, world
     Vec3 angularVelocity{0.f};  // rad/s, world
     // Centre of mass in the object's local frame; used when automaticCenterOfMass is off.
@@ -82,6 +92,12 @@ class Rigidbody : public Component {
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
+
+    // The object's simulated pose: where the last step left it, or where game code has put it since (a
+    // Teleport, a move), never the blended pose drawn between steps. Without interpolation it equals
+    // transform().position() / rotation().
+    Vec3 position() const;
+    Quat rotation() const;
 
     // Velocity of the body at a world point (m/s), as of the last step.
     Vec3 GetPointVelocity(const Vec3& worldPoint) const;

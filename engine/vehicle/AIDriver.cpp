@@ -54,7 +54,9 @@ int AIDriver::WaypointCount() const {
 }
 
 Vec3 AIDriver::Waypoint(int i) const {
-    return waypointContainer->transform().GetChild(i)->position();
+    const Transform& wp = *waypointContainer->transform().GetChild(i);
+    if (routeCached_) return Vec3(routeToWorld_ * Vec4(wp.localPosition, 1.f));
+    return wp.position();
 }
 
 int AIDriver::Next(int i) const {
@@ -84,7 +86,10 @@ void AIDriver::OnPhysicsStep(StepPhase, float dt) {
     if (mode == ChaseTarget && target && !target->destroyed()) {
         Chase(pos);
     } else {
+        routeCached_ = WaypointCount() > 0;
+        if (routeCached_) routeToWorld_ = waypointContainer->transform().localToWorld();
         FollowRoute(pos, speed);
+        routeCached_ = false;
     }
 
     Vec3 local = t.InverseTransformDirection(aim_ - pos);

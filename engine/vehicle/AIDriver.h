@@ -69,6 +69,10 @@ class AIDriver : public Component, public StepListener {
     float stuckFor_ = 0, reverseLeft_ = 0, flippedFor_ = 0;
     float reverseSteer_ = 0;
     float rammingCooldown_ = 0;
+    // During a step the route's world matrix, worked out once rather than once per waypoint read (the
+    // waypoints come out bit for bit as Transform::position gives them).
+    bool routeCached_ = false;
+    Mat4 routeToWorld_{1.f};
 };
 
 }  // namespace ht

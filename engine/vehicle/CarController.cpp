@@ -267,16 +267,36 @@ void CarController::Aids(float dt) {
 }
 
 void CarController::LateUpdate() {
-    Quat bodyRot = transform().rotation();
+    // Wheel models are drawn with the body as it is drawn this frame (blended between steps), never a step
+    // behind it: below their mounts along the body's down axis. The mounts share a parent, and so do the
+    // models; each parent's matrix is worked out once here, not once per wheel.
+    const Quat bodyRot = transform().rotation();
+    const Vec3 down = bodyRot * Vec3(0, -1, 0);
+    const Transform* mountParent = nullptr;
+    Mat4 mountToWorld(1.f);
+    const Transform* modelParent = nullptr;
+    Mat4 worldToModel(1.f);
+    Quat toModelRot(1.f, 0.f, 0.f, 0.f);
     for (int i = 0; i < 4; ++i) {
         WheelCollider* w = wheelColliders[i];
         GameObject* model = wheelModels[i];
         if (!w || !model || !w->isActiveAndEnabled()) continue;
+        const Transform& mount = w->transform();
+        if (i == 0 || mount.parent() != mountParent) {
+            mountParent = mount.parent();
+            mountToWorld = mountParent ? mountParent->localToWorld() : Mat4(1.f);
+        }
         Transform& t = model->transform();
-        t.SetPosition(w->wheelCenter());
-        Quat steer = glm::angleAxis(glm::radians(w->steerAngle), Vec3(0, 1, 0));
-        Quat spin = glm::angleAxis(glm::radians(w->spinAngle()), Vec3(1, 0, 0));
-        t.SetRotation(bodyRot * steer * spin);
+        if (i == 0 || t.parent() != modelParent) {
+            modelParent = t.parent();
+            worldToModel = modelParent ? glm::inverse(modelParent->localToWorld()) : Mat4(1.f);
+            toModelRot = modelParent ? glm::inverse(modelParent->rotation()) : Quat(1.f, 0.f, 0.f, 0.f);
+        }
+        Vec3 center = Vec3(mountToWorld * Vec4(mount.localPosition, 1.f)) + down * w->DrawnSuspensionLength();
+        Quat steer = glm::angleAxis(glm::radians(w->DrawnSteerAngle()), Vec3(0, 1, 0));
+        Quat spin = glm::angleAxis(glm::radians(w->DrawnSpinAngle()), Vec3(1, 0, 0));
+        t.localPosition = Vec3(worldToModel * Vec4(center, 1.f));
+        t.localRotation = glm::normalize(toModelRot * (bodyRot * steer * spin));
     }
 }
 

@@ -255,6 +255,7 @@ GameObject& SpawnCar(World& world, int index, const Vec3& position, const Quat& 
     rb.angularDrag = 0.1f;
     rb.continuousCollision = true;
     rb.neverSleep = true;
+    rb.interpolate = true;  // drawn smoothly between the 50 Hz steps
     rb.automaticCenterOfMass = false;
     rb.centerOfMass = Vec3(0, clearance + t.bodyHeight * 0.2f, 0);
 

@@ -1,7 +1,8 @@
 #pragma once
 // The driving camera: behind and above its target at `distance` and `height`, turning with it smoothly,
-// every frame after the physics. With `following` off it leaves its transform alone, so game code can park
-// it (an intro fly-over anchor, the finish view).
+// every frame after the physics, as the target is drawn (an interpolated car at its blended pose). With
+// `following` off it leaves its transform alone, so game code can park it (an intro fly-over anchor, the
+// finish view).
 
 #include "engine/core/Component.h"
 

@@ -56,9 +56,24 @@ void WheelCollider::ResetState() {
     compression_ = lastCompression_ = suspensionForce_ = 0;
     sidewaysSlip_ = forwardSlip_ = 0;
     body_ = nullptr;
+    springLength_ = suspensionDistance;
+    springStep_ = spinStep_ = steerStep_ = 0;
+    drawnSteer_ = steerAngle;
 }
 
 void WheelCollider::OnPhysicsStep(StepPhase, float dt) {
+    // What this step changes, for drawing the wheel between steps.
+    float springBefore = springLength_, spinBefore = spinAngle_;
+    Simulate(dt);
+    springStep_ = springLength_ - springBefore;
+    spinStep_ = std::remainder(spinAngle_ - spinBefore, 360.f);
+    // A fast wheel turns more than half a turn in a step: take the way it really turned.
+    if (std::fabs(angularSpeed_ * dt * 57.29578f) > 180.f) spinStep_ = angularSpeed_ * dt * 57.29578f;
+    steerStep_ = steerAngle - drawnSteer_;
+    drawnSteer_ = steerAngle;
+}
+
+void WheelCollider::Simulate(float dt) {
     if (!body_ || !body_->simulated() || !body_->isActiveAndEnabled())
         body_ = gameObject().GetComponentInParent<Rigidbody>();
     btRigidBody* body = body_ ? BulletBody(*body_) : nullptr;
@@ -66,6 +81,7 @@ void WheelCollider::OnPhysicsStep(StepPhase, float dt) {
     Vec3 mount = t.position();
     if (!body || body_->isKinematic) {
         grounded_ = false;
+        springLength_ = suspensionDistance;
         wheelCenter_ = mount - t.up() * suspensionDistance;
         return;
     }
@@ -89,6 +105,7 @@ void WheelCollider::OnPhysicsStep(StepPhase, float dt) {
         angularSpeed_ = angularSpeed_ > 0 ? std::max(0.f, angularSpeed_ - brakeDecel)
                                           : std::min(0.f, angularSpeed_ + brakeDecel);
         spinAngle_ = std::fmod(spinAngle_ + angularSpeed_ * dt * 57.29578f, 360.f);
+        springLength_ = suspensionDistance;
         wheelCenter_ = mount - up * suspensionDistance;
         return;
     }
@@ -111,7 +128,8 @@ void WheelCollider::OnPhysicsStep(StepPhase, float dt) {
     if (springLength < 0) force += spring * 8 * -springLength;
     force = std::max(force, 0.f);
     suspensionForce_ = force;
-    wheelCenter_ = mount - up * std::max(springLength, 0.f);
+    springLength_ = std::max(springLength, 0.f);
+    wheelCenter_ = mount - up * springLength_;
 
     btVector3 com = body->getCenterOfMassPosition();
     btVector3 contact = ToBt(hit->point);
@@ -172,6 +190,29 @@ void WheelCollider::OnPhysicsStep(StepPhase, float dt) {
                         ? 0
                         : vLong / radius;
     spinAngle_ = std::fmod(spinAngle_ + angularSpeed_ * dt * 57.29578f, 360.f);
+}
+
+float WheelCollider::DrawBlend() const {
+    // Drawn as its body is: blended only while the body is.
+    if (!physics_ || !body_ || !body_->record() || !body_->record()->blended) return 1;
+    return physics_->drawBlend();
+}
+
+float WheelCollider::DrawnSuspensionLength() const {
+    return springLength_ - springStep_ * (1 - DrawBlend());
+}
+
+Vec3 WheelCollider::DrawnCenter() const {
+    Vec3 down = -(body_ ? body_->transform().up() : transform().up());
+    return transform().position() + down * DrawnSuspensionLength();
+}
+
+float WheelCollider::DrawnSpinAngle() const {
+    return spinAngle_ - spinStep_ * (1 - DrawBlend());
+}
+
+float WheelCollider::DrawnSteerAngle() const {
+    return drawnSteer_ - steerStep_ * (1 - DrawBlend());
 }
 
 void WheelCollider::DrawDebug(PhysicsDebugDraw& out) {

@@ -48,8 +48,16 @@ class WheelCollider : public Component, public StepListener {
     float sidewaysSlip() const { return sidewaysSlip_; }  // m/s across the tyre
     float forwardSlip() const { return forwardSlip_; }  // 0..1: how much of the asked force the grip refused
     float spinAngle() const { return spinAngle_; }      // degrees, for the wheel model
-    Vec3 wheelCenter() const { return wheelCenter_; }   // world
+    Vec3 wheelCenter() const { return wheelCenter_; }   // world, where the last step left it
     Rigidbody* attachedRigidbody() const { return body_; }
+
+    // For drawing the wheel model every frame, blended between the last two steps as its body is drawn
+    // (PhysicsWorld::drawBlend): the centre, below the mount along the body's down axis as the body is drawn
+    // now, the spin (degrees) and the steering angle.
+    Vec3 DrawnCenter() const;
+    float DrawnSuspensionLength() const;  // metres from the mount to the drawn centre
+    float DrawnSpinAngle() const;
+    float DrawnSteerAngle() const;
 
     // Suspension and tyre forces for one step; called by the physics world in the wheel phase.
     void OnPhysicsStep(StepPhase phase, float dt) override;
@@ -61,6 +69,7 @@ class WheelCollider : public Component, public StepListener {
 
   private:
     void ResetState();
+    void Simulate(float dt);
 
     PhysicsWorld* physics_ = nullptr;
     Rigidbody* body_ = nullptr;
@@ -72,6 +81,12 @@ class WheelCollider : public Component, public StepListener {
     float angularSpeed_ = 0, spinAngle_ = 0;
     float sidewaysSlip_ = 0, forwardSlip_ = 0;
     Vec3 wheelCenter_{0.f};
+    // Mount to wheel centre along the body's down axis, spin and steering: after the last step and the
+    // change that step made, for drawing between steps.
+    float springLength_ = 0, springStep_ = 0;
+    float spinStep_ = 0;
+    float drawnSteer_ = 0, steerStep_ = 0;
+    float DrawBlend() const;
 };
 
 }  // namespace ht

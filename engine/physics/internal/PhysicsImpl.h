@@ -100,11 +100,22 @@ struct BodyRecord {
     float lastMass = -1, lastDrag = -1, lastAngDrag = -1;
     bool lastKinematic = false, lastGravity = true, lastCcd = false, lastNeverSleep = false;
     int lastConstraints = -1;
-    Vec3 prePos{0.f};  // position before the step, for frozen axes
+    Vec3 prePos{0.f};  // position before the step, for frozen axes and drawing between steps
+    Quat preRot{1.f, 0.f, 0.f, 0.f};
     Vec3 preVel{0.f};  // velocity before the step, for impact speeds
+    // Drawing between steps. `stepped`: the last step wrote the simulated pose (lastPos, lastRot), so
+    // prePos/preRot to lastPos/lastRot is a step the body really made. `blended`: the transform shows a
+    // blend, whose local values are shownPos/shownRot; the simulated pose is stepPos/stepRot (local values,
+    // restored as they were, bit for bit).
+    bool stepped = false;
+    bool blended = false;
+    Vec3 shownPos{0.f}, stepPos{0.f};
+    Quat shownRot{1.f, 0.f, 0.f, 0.f}, stepRot{1.f, 0.f, 0.f, 0.f};
 
     bool alive() const { return rb != nullptr; }
     bool kinematic() const { return lastKinematic; }
+    // The transform still shows the blend the world wrote: game code has not moved the object since.
+    bool ShowsBlend() const;
     btTransform ComOffset() const { return btTransform(btQuaternion::getIdentity(), ToBt(com)); }
 };
 
@@ -183,6 +194,17 @@ struct PhysicsImpl {
     void ApplyBodySettings(BodyRecord& b);
     void ApplyPending();
     void SyncOut();
+    // Drawing between steps: blended poses out after the frame's steps, simulated poses back before the next.
+    void BlendForDrawing(float alpha);
+    void RestoreSimulatedPoses();
+    void RestoreSimulatedPose(BodyRecord& b);
+    // Live bodies in the world, parents before children (by depth, then registration); rebuilt when
+    // bodies come, go, leave or join the world, or are rebuilt.
+    const std::vector<BodyRecord*>& Order();
+    std::vector<BodyRecord*> order;
+    bool orderDirty = true;
+    float drawAlpha = 1;  // the blend of the last BlendForDrawing
+    bool anyBlended = false;
     void CollectAndDispatch();
     void RunPhase(StepPhase phase, float dt);
 
