@@ -1,4 +1,5 @@
-// The game's entry point: opens the window and plays, or runs headless (scripted scenarios, tests, benchmarks).
+// The game's entry point: opens the window and plays, or runs headless (scripted scenarios, tests,
+// benchmarks).
 
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Log.h"
@@ -47,7 +48,8 @@ std::shared_ptr<ht::PreferenceStore> OpenProfile(const Flags& f) {
 }
 
 int RunHeadless(const Flags& f, game::LaunchOptions options) {
-    auto clock = std::make_shared<ht::ManualClock>(ht::SystemClock().NowUnix(), ht::SystemClock().LocalOffsetMinutes());
+    auto clock = std::make_shared<ht::ManualClock>(ht::SystemClock().NowUnix(),
+                                                   ht::SystemClock().LocalOffsetMinutes());
     options.clock = clock;
     if (!f.script.empty()) {
         // Scripted runs see the same device wherever they run.
@@ -73,16 +75,21 @@ int main(int argc, char** argv) {
     CLI::App app{"Hightrack: stunt tracks in the sky, races and demolition derbies"};
     Flags f;
     app.add_flag("--headless", f.headless, "Run without a window (scripts, tests, benchmarks)");
-    app.add_option("--script", f.script, "Run a scenario script headless and exit with its result")->check(CLI::ExistingFile);
-    app.add_option("--profile", f.profileDir, "Folder of the player's profile (default: $XDG_DATA_HOME/hightrack)");
+    app.add_option("--script", f.script, "Run a scenario script headless and exit with its result")
+        ->check(CLI::ExistingFile);
+    app.add_option("--profile", f.profileDir,
+                   "Folder of the player's profile (default: $XDG_DATA_HOME/hightrack)");
     app.add_flag("--memory-profile", f.memoryProfile, "Keep the profile in memory only (nothing is saved)");
-    app.add_option("--seconds", f.seconds, "Headless without a script: seconds of game to run, then print the state");
+    app.add_option("--seconds", f.seconds,
+                   "Headless without a script: seconds of game to run, then print the state");
     app.add_option("--scene", f.scene, "Scene to start (name or build index)");
     app.add_option("--seed", f.seed, "Seed of every random draw");
-    app.add_option("--level", f.level, "With --scene: the level to play (as picked in the menu)")->check(CLI::Range(1, 99));
+    app.add_option("--level", f.level, "With --scene: the level to play (as picked in the menu)")
+        ->check(CLI::Range(1, 99));
     app.add_option("--car", f.car, "With --scene: the car to drive (0 to 17)")->check(CLI::Range(0, 17));
     app.add_flag("--fullscreen", f.fullscreen, "Start in fullscreen");
-    app.add_option("--screenshot", f.screenshot, "Render --frames frames, save the last one as a PNG and exit");
+    app.add_option("--screenshot", f.screenshot,
+                   "Render --frames frames, save the last one as a PNG and exit");
     app.add_option("--frames", f.frames, "Frames to render before the screenshot");
     app.add_option("--ads", f.ads, "Adverts: simulated (default), instant (reward videos pay at once), off")
         ->check(CLI::IsMember({"simulated", "instant", "off"}));
@@ -91,7 +98,8 @@ int main(int argc, char** argv) {
 
     // Level files are checked before anything starts: a broken one is named, and the game does not start.
     if (auto errors = game::CheckStuntLevelFiles(); !errors.empty()) {
-        for (auto& e : errors) std::cerr << "hightrack: " << e << "\n";
+        for (auto& e : errors)
+            std::cerr << "hightrack: " << e << "\n";
         std::cerr << "hightrack: the game's level files are damaged; reinstall the game or restore them\n";
         return 3;
     }

@@ -47,7 +47,9 @@ void Game::MakeWorld() {
     if (options_.configure) options_.configure(*world_);
 }
 
-bool Game::Start(const std::string& scene) { return world_->LoadSceneNow(scene); }
+bool Game::Start(const std::string& scene) {
+    return world_->LoadSceneNow(scene);
+}
 
 namespace {
 // The mode the menu sets before it opens a mode scene.
@@ -68,7 +70,8 @@ void PauseForFocusLoss(ht::World& world) {
 
 bool Game::StartDirect(const std::string& scene, int level, int car) {
     bool known = false;
-    for (auto& s : world_->scenes()) known = known || s.name == scene || std::to_string(s.buildIndex) == scene;
+    for (auto& s : world_->scenes())
+        known = known || s.name == scene || std::to_string(s.buildIndex) == scene;
     if (!known) {
         ht::Log::Error("Scene '{}' does not exist", scene);
         return false;

@@ -17,7 +17,7 @@ struct LaunchOptions {
     std::shared_ptr<ht::Clock> clock;            // default: the system clock
     ht::Device device;
     std::uint32_t seed = 1;
-    std::filesystem::path contentDir;  // default: the content folder of the source tree
+    std::filesystem::path contentDir;   // default: the content folder of the source tree
     std::string adsMode = "simulated";  // "simulated", "instant" or "off"
     bool headless = false;
     // Extra set-up of every new world (the front end's hooks, a test's fakes), run before the first scene.
@@ -25,7 +25,7 @@ struct LaunchOptions {
 };
 
 class Game {
-public:
+  public:
     explicit Game(LaunchOptions options);
     ~Game();
 
@@ -37,12 +37,13 @@ public:
     bool Start(const std::string& scene = "0");
     // Starts a mode scene straight away, as if the player had come from the menu: the game's own start-up
     // runs first (the splash and its services), then the stored car and level and the game manager's mode are
-    // set as the menu would set them, and the scene loads in place of the menu. level/car < 0 keep the stored ones.
+    // set as the menu would set them, and the scene loads in place of the menu. level/car < 0 keep the stored
+    // ones.
     bool StartDirect(const std::string& scene, int level, int car);
     // Quits and launches again with the same profile and clock: a fresh world, nothing in memory kept.
     void Restart();
 
-private:
+  private:
     void MakeWorld();
     LaunchOptions options_;
     std::unique_ptr<ht::World> world_;

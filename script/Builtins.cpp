@@ -19,13 +19,18 @@ bool IsInt(const std::string& s, long long& out) {
 }
 
 bool ParseOnOff(const Word& w, bool& out) {
-    if (w.text == "on" || w.text == "true") out = true;
-    else if (w.text == "off" || w.text == "false") out = false;
-    else return false;
+    if (w.text == "on" || w.text == "true")
+        out = true;
+    else if (w.text == "off" || w.text == "false")
+        out = false;
+    else
+        return false;
     return true;
 }
 
-Result Usage(const std::string& text) { return Result::Error("usage: " + text); }
+Result Usage(const std::string& text) {
+    return Result::Error("usage: " + text);
+}
 
 // Parses "OP VALUE" at args[at], or (when allowBare) a bare VALUE meaning ==.
 bool OpAndValue(const Args& a, std::size_t at, std::string& op, Word& value, bool allowBare = false) {
@@ -47,8 +52,8 @@ Result Check(const Value& found, const std::string& op, const Word& want, const 
     auto ok = Runner::Compare(found, op, want, &why);
     if (!ok) return Result::Error(why);
     if (*ok) return Result::Ok();
-    return Result::Fail(fmt::format("expected {} {} {}, found {}", what, op, want.quoted ? "\"" + want.text + "\"" : want.text,
-                                    ValueToString(found)));
+    return Result::Fail(fmt::format("expected {} {} {}, found {}", what, op,
+                                    want.quoted ? "\"" + want.text + "\"" : want.text, ValueToString(found)));
 }
 
 // Reads "Class.field" or "Class.field.size" (a list's length).
@@ -98,30 +103,35 @@ Word EnumWord(Runner& r, const std::string& spec, const Word& w) {
 
 void Runner::RegisterBuiltins() {
     AddCommand("clock", [](Runner& r, const Args& a) {
-        if (a.size() != 1 && !(a.size() == 3 && a[1].text == "tz")) return Usage("clock YYYY-MM-DDTHH:MM[:SS] [tz +HH:MM]");
+        if (a.size() != 1 && !(a.size() == 3 && a[1].text == "tz"))
+            return Usage("clock YYYY-MM-DDTHH:MM[:SS] [tz +HH:MM]");
         int offset = 0;
         if (a.size() == 3) {
             const std::string& tz = a[2].text;
             int h = 0, m = 0;
             char sign = 0;
-            if (std::sscanf(tz.c_str(), "%c%2d:%2d", &sign, &h, &m) != 3 || (sign != '+' && sign != '-') || h > 14 || m > 59)
+            if (std::sscanf(tz.c_str(), "%c%2d:%2d", &sign, &h, &m) != 3 || (sign != '+' && sign != '-') ||
+                h > 14 || m > 59)
                 return Result::Error("bad time zone '" + tz + "' (want +HH:MM or -HH:MM)");
             offset = (sign == '-' ? -1 : 1) * (h * 60 + m);
         }
         DateTime t;
-        if (!DateTime::Parse(a[0].text, offset, t)) return Result::Error("bad date and time '" + a[0].text + "'");
+        if (!DateTime::Parse(a[0].text, offset, t))
+            return Result::Error("bad date and time '" + a[0].text + "'");
         r.clock().Set(t.ToUnix(), offset);
         return Result::Ok();
     });
     AddCommand("seed", [](Runner& r, const Args& a) {
         long long n = 0;
-        if (a.size() != 1 || !IsInt(a[0].text, n) || n < 0 || n > 0xffffffffLL) return Usage("seed N (0 to 4294967295)");
+        if (a.size() != 1 || !IsInt(a[0].text, n) || n < 0 || n > 0xffffffffLL)
+            return Usage("seed N (0 to 4294967295)");
         r.world().random().Seed(static_cast<std::uint32_t>(n));
         r.game().options().seed = static_cast<std::uint32_t>(n);
         return Result::Ok();
     });
     AddCommand("device", [](Runner& r, const Args& a) {
-        if (a.size() != 2) return Usage("device language NAME | memory MB | network on|off | storeapp on|off");
+        if (a.size() != 2)
+            return Usage("device language NAME | memory MB | network on|off | storeapp on|off");
         Device& d = r.world().device();
         const std::string& what = a[0].text;
         if (what == "language") {
@@ -130,12 +140,14 @@ void Runner::RegisterBuiltins() {
             d.systemLanguage = *lang;
         } else if (what == "memory") {
             long long mb = 0;
-            if (!IsInt(a[1].text, mb) || mb < 0 || mb > 1 << 30) return Result::Error("memory wants megabytes");
+            if (!IsInt(a[1].text, mb) || mb < 0 || mb > 1 << 30)
+                return Result::Error("memory wants megabytes");
             d.systemMemorySizeMB = static_cast<int>(mb);
         } else if (what == "network") {
             bool on = false;
             if (!ParseOnOff(a[1], on)) return Usage("device network on|off");
-            d.internetReachability = on ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+            d.internetReachability =
+                on ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
         } else if (what == "storeapp") {
             bool on = false;
             if (!ParseOnOff(a[1], on)) return Usage("device storeapp on|off");
@@ -147,10 +159,12 @@ void Runner::RegisterBuiltins() {
         return Result::Ok();
     });
     AddCommand("pref", [](Runner& r, const Args& a) {
-        if (a.size() != 3 || (a[0].text != "set" && a[0].text != "setstr")) return Usage("pref set KEY N | pref setstr KEY \"text\"");
+        if (a.size() != 3 || (a[0].text != "set" && a[0].text != "setstr"))
+            return Usage("pref set KEY N | pref setstr KEY \"text\"");
         if (a[0].text == "set") {
             long long v = 0;
-            if (!IsInt(a[2].text, v) || v < INT32_MIN || v > INT32_MAX) return Result::Error("'" + a[2].text + "' is not a 32-bit integer");
+            if (!IsInt(a[2].text, v) || v < INT32_MIN || v > INT32_MAX)
+                return Result::Error("'" + a[2].text + "' is not a 32-bit integer");
             r.world().prefs().SetInt(a[1].text, static_cast<std::int32_t>(v));
         } else {
             r.world().prefs().SetString(a[1].text, a[2].text);
@@ -189,18 +203,23 @@ void Runner::RegisterBuiltins() {
         cls = a[0].text.substr(0, dot);
         op = a[0].text.substr(dot + 1);
         Component* c = r.FindTarget(cls, op, true);
-        if (!c) return Result::Error("no live component or object '" + cls + "' with an operation '" + op + "'");
+        if (!c)
+            return Result::Error("no live component or object '" + cls + "' with an operation '" + op + "'");
         std::vector<Value> args;
-        for (std::size_t i = 1; i < a.size(); ++i) args.push_back(ParseValue(a[i], r.world()));
+        for (std::size_t i = 1; i < a.size(); ++i)
+            args.push_back(ParseValue(a[i], r.world()));
         if (!c->Type().FindOperation(op, static_cast<int>(args.size())))
-            return Result::Error(fmt::format("{}.{} does not take {} argument(s)", c->Type().Name(), op, args.size()));
-        if (!c->CallOperation(op, args)) return Result::Error("the arguments do not fit " + c->Type().Name() + "." + op);
+            return Result::Error(
+                fmt::format("{}.{} does not take {} argument(s)", c->Type().Name(), op, args.size()));
+        if (!c->CallOperation(op, args))
+            return Result::Error("the arguments do not fit " + c->Type().Name() + "." + op);
         return Result::Ok();
     });
     AddCommand("press", [](Runner& r, const Args& a) {
         // A key or gamepad action for the next frame: Pause, Back, Reset, Camera, Skip, Submit.
         static const std::set<std::string> kActions = {"Pause", "Back", "Reset", "Camera", "Skip", "Submit"};
-        if (a.size() != 1 || !kActions.count(a[0].text)) return Usage("press Pause|Back|Reset|Camera|Skip|Submit");
+        if (a.size() != 1 || !kActions.count(a[0].text))
+            return Usage("press Pause|Back|Reset|Camera|Skip|Submit");
         r.world().input().pressed.insert(a[0].text);
         return Result::Ok();
     });
@@ -216,10 +235,14 @@ void Runner::RegisterBuiltins() {
     AddCommand("trigger", [](Runner& r, const Args& a) {
         if (a.size() != 3) return Usage("trigger enter|stay|exit OBJECT VOLUME");
         ContactPhase phase;
-        if (a[0].text == "enter") phase = ContactPhase::Enter;
-        else if (a[0].text == "stay") phase = ContactPhase::Stay;
-        else if (a[0].text == "exit") phase = ContactPhase::Exit;
-        else return Usage("trigger enter|stay|exit OBJECT VOLUME");
+        if (a[0].text == "enter")
+            phase = ContactPhase::Enter;
+        else if (a[0].text == "stay")
+            phase = ContactPhase::Stay;
+        else if (a[0].text == "exit")
+            phase = ContactPhase::Exit;
+        else
+            return Usage("trigger enter|stay|exit OBJECT VOLUME");
         // Either side may be named by tag: the first active object with it, in hierarchy order.
         auto find = [&r](const Word& w) { return r.FindObject(w.text); };
         GameObject* obj = find(a[1]);
@@ -232,12 +255,17 @@ void Runner::RegisterBuiltins() {
     AddCommand("contact", [](Runner& r, const Args& a) {
         char* end = nullptr;
         double speed = a.size() == 4 ? std::strtod(a[3].text.c_str(), &end) : 0;
-        if (a.size() != 4 || end != a[3].text.c_str() + a[3].text.size()) return Usage("contact enter|stay|exit OBJECT OTHER SPEED");
+        if (a.size() != 4 || end != a[3].text.c_str() + a[3].text.size())
+            return Usage("contact enter|stay|exit OBJECT OTHER SPEED");
         ContactPhase phase;
-        if (a[0].text == "enter") phase = ContactPhase::Enter;
-        else if (a[0].text == "stay") phase = ContactPhase::Stay;
-        else if (a[0].text == "exit") phase = ContactPhase::Exit;
-        else return Usage("contact enter|stay|exit OBJECT OTHER SPEED");
+        if (a[0].text == "enter")
+            phase = ContactPhase::Enter;
+        else if (a[0].text == "stay")
+            phase = ContactPhase::Stay;
+        else if (a[0].text == "exit")
+            phase = ContactPhase::Exit;
+        else
+            return Usage("contact enter|stay|exit OBJECT OTHER SPEED");
         GameObject* x = r.FindObject(a[1].text);
         GameObject* y = r.FindObject(a[2].text);
         if (!x || !y) return Result::Error("no object '" + (x ? a[2].text : a[1].text) + "'");
@@ -255,7 +283,8 @@ void Runner::RegisterBuiltins() {
         if (dot == std::string::npos) return Usage("set field Class.field VALUE");
         std::string cls = a[1].text.substr(0, dot), field = a[1].text.substr(dot + 1);
         Component* c = r.FindTarget(cls, field, false);
-        if (!c) return Result::Error("no live component or object '" + cls + "' with a field '" + field + "'");
+        if (!c)
+            return Result::Error("no live component or object '" + cls + "' with a field '" + field + "'");
         const FieldInfo* f = c->Type().FindField(field);
         if (!f->set) return Result::Error("'" + a[1].text + "' cannot be set");
         Word w = EnumWord(r, a[1].text, a[2]);
@@ -263,7 +292,8 @@ void Runner::RegisterBuiltins() {
             long long n = 0;
             if (!IsInt(w.text, n)) return Result::Error("'" + a[2].text + "' is not a value of " + a[1].text);
         }
-        if (!f->set(*c, ParseValue(w, r.world()))) return Result::Error("'" + a[2].text + "' does not fit " + a[1].text);
+        if (!f->set(*c, ParseValue(w, r.world())))
+            return Result::Error("'" + a[2].text + "' does not fit " + a[1].text);
         return Result::Ok();
     });
     AddCommand("expect", [](Runner& r, const Args& a) {
@@ -291,97 +321,123 @@ void Runner::RegisterBuiltins() {
         std::function<bool(Runner&, const Args&, Value&, std::string&)> read;
     };
     std::vector<std::pair<std::string, Reader>> readers = {
-        {"pref", {"pref KEY", 1, [](Runner& r, const Args& a, Value& v, std::string&) {
-                      v = 0;  // a missing key reads 0, as the game reads it
-                      for (auto& [key, value] : r.world().prefs().All()) {
-                          if (key != a[0].text) continue;
-                          if (auto* i = std::get_if<std::int32_t>(&value)) v = static_cast<int>(*i);
-                          else v = std::get<std::string>(value);
-                      }
-                      return true;
-                  }}},
-        {"text", {"text OBJECT", 1, [](Runner& r, const Args& a, Value& v, std::string& e) {
-                      GameObject* o = r.FindObject(a[0].text);
-                      auto* t = o ? o->GetComponent<Text>() : nullptr;
-                      if (!t) {
-                          e = o ? "'" + a[0].text + "' has no text" : "no object '" + a[0].text + "'";
-                          return false;
-                      }
-                      v = t->text;
-                      return true;
-                  }}},
-        {"active", {"active OBJECT", 1, [](Runner& r, const Args& a, Value& v, std::string& e) {
-                        GameObject* o = r.FindObject(a[0].text);
-                        if (!o) {
-                            e = "no object '" + a[0].text + "'";
-                            return false;
-                        }
-                        v = o->activeSelf();
-                        return true;
-                    }}},
-        {"color", {"color OBJECT", 1, [](Runner& r, const Args& a, Value& v, std::string& e) {
-                       GameObject* o = r.FindObject(a[0].text);
-                       if (!o) {
-                           e = "no object '" + a[0].text + "'";
-                           return false;
-                       }
-                       if (auto* t = o->GetComponent<Text>()) v = t->color;
-                       else if (auto* i = o->GetComponent<Image>()) v = i->color;
-                       else {
-                           e = "'" + a[0].text + "' has no colour";
-                           return false;
-                       }
-                       return true;
-                   }}},
-        {"fill", {"fill OBJECT", 1, [](Runner& r, const Args& a, Value& v, std::string& e) {
-                      GameObject* o = r.FindObject(a[0].text);
-                      auto* i = o ? o->GetComponent<Image>() : nullptr;
-                      if (!i) {
-                          e = "no image '" + a[0].text + "'";
-                          return false;
-                      }
-                      v = static_cast<double>(i->fillAmount);
-                      return true;
-                  }}},
-        {"interactable", {"interactable OBJECT", 1, [](Runner& r, const Args& a, Value& v, std::string& e) {
-                              GameObject* o = r.FindObject(a[0].text);
-                              auto* b = o ? o->GetComponent<Button>() : nullptr;
-                              if (!b) {
-                                  e = "no button '" + a[0].text + "'";
-                                  return false;
-                              }
-                              v = b->interactable;
-                              return true;
-                          }}},
-        {"sprite", {"sprite OBJECT", 1, [](Runner& r, const Args& a, Value& v, std::string& e) {
-                        GameObject* o = r.FindObject(a[0].text);
-                        auto* i = o ? o->GetComponent<Image>() : nullptr;
-                        if (!i) {
-                            e = "no image '" + a[0].text + "'";
-                            return false;
-                        }
-                        v = i->sprite ? i->sprite->name : std::string();
-                        return true;
-                    }}},
-        {"field", {"field Class.field", 1, [](Runner& r, const Args& a, Value& v, std::string& e) {
-                       return ReadField(r, a[0].text, v, e);
-                   }}},
-        {"timescale", {"timescale", 0, [](Runner& r, const Args&, Value& v, std::string&) {
-                           v = static_cast<double>(r.world().time().timeScale);
-                           return true;
-                       }}},
-        {"volume", {"volume", 0, [](Runner& r, const Args&, Value& v, std::string&) {
-                        v = static_cast<double>(r.world().audio().listenerVolume);
-                        return true;
-                    }}},
-        {"scene", {"scene", 0, [](Runner& r, const Args&, Value& v, std::string&) {
-                       v = r.world().activeSceneName();
-                       return true;
-                   }}},
-        {"clock", {"clock", 0, [](Runner& r, const Args&, Value& v, std::string&) {
-                       v = r.world().clock().NowLocal().ToIso();
-                       return true;
-                   }}},
+        {"pref",
+         {"pref KEY", 1,
+          [](Runner& r, const Args& a, Value& v, std::string&) {
+              v = 0;  // a missing key reads 0, as the game reads it
+              for (auto& [key, value] : r.world().prefs().All()) {
+                  if (key != a[0].text) continue;
+                  if (auto* i = std::get_if<std::int32_t>(&value))
+                      v = static_cast<int>(*i);
+                  else
+                      v = std::get<std::string>(value);
+              }
+              return true;
+          }}},
+        {"text",
+         {"text OBJECT", 1,
+          [](Runner& r, const Args& a, Value& v, std::string& e) {
+              GameObject* o = r.FindObject(a[0].text);
+              auto* t = o ? o->GetComponent<Text>() : nullptr;
+              if (!t) {
+                  e = o ? "'" + a[0].text + "' has no text" : "no object '" + a[0].text + "'";
+                  return false;
+              }
+              v = t->text;
+              return true;
+          }}},
+        {"active",
+         {"active OBJECT", 1,
+          [](Runner& r, const Args& a, Value& v, std::string& e) {
+              GameObject* o = r.FindObject(a[0].text);
+              if (!o) {
+                  e = "no object '" + a[0].text + "'";
+                  return false;
+              }
+              v = o->activeSelf();
+              return true;
+          }}},
+        {"color",
+         {"color OBJECT", 1,
+          [](Runner& r, const Args& a, Value& v, std::string& e) {
+              GameObject* o = r.FindObject(a[0].text);
+              if (!o) {
+                  e = "no object '" + a[0].text + "'";
+                  return false;
+              }
+              if (auto* t = o->GetComponent<Text>())
+                  v = t->color;
+              else if (auto* i = o->GetComponent<Image>())
+                  v = i->color;
+              else {
+                  e = "'" + a[0].text + "' has no colour";
+                  return false;
+              }
+              return true;
+          }}},
+        {"fill",
+         {"fill OBJECT", 1,
+          [](Runner& r, const Args& a, Value& v, std::string& e) {
+              GameObject* o = r.FindObject(a[0].text);
+              auto* i = o ? o->GetComponent<Image>() : nullptr;
+              if (!i) {
+                  e = "no image '" + a[0].text + "'";
+                  return false;
+              }
+              v = static_cast<double>(i->fillAmount);
+              return true;
+          }}},
+        {"interactable",
+         {"interactable OBJECT", 1,
+          [](Runner& r, const Args& a, Value& v, std::string& e) {
+              GameObject* o = r.FindObject(a[0].text);
+              auto* b = o ? o->GetComponent<Button>() : nullptr;
+              if (!b) {
+                  e = "no button '" + a[0].text + "'";
+                  return false;
+              }
+              v = b->interactable;
+              return true;
+          }}},
+        {"sprite",
+         {"sprite OBJECT", 1,
+          [](Runner& r, const Args& a, Value& v, std::string& e) {
+              GameObject* o = r.FindObject(a[0].text);
+              auto* i = o ? o->GetComponent<Image>() : nullptr;
+              if (!i) {
+                  e = "no image '" + a[0].text + "'";
+                  return false;
+              }
+              v = i->sprite ? i->sprite->name : std::string();
+              return true;
+          }}},
+        {"field",
+         {"field Class.field", 1,
+          [](Runner& r, const Args& a, Value& v, std::string& e) { return ReadField(r, a[0].text, v, e); }}},
+        {"timescale",
+         {"timescale", 0,
+          [](Runner& r, const Args&, Value& v, std::string&) {
+              v = static_cast<double>(r.world().time().timeScale);
+              return true;
+          }}},
+        {"volume",
+         {"volume", 0,
+          [](Runner& r, const Args&, Value& v, std::string&) {
+              v = static_cast<double>(r.world().audio().listenerVolume);
+              return true;
+          }}},
+        {"scene",
+         {"scene", 0,
+          [](Runner& r, const Args&, Value& v, std::string&) {
+              v = r.world().activeSceneName();
+              return true;
+          }}},
+        {"clock",
+         {"clock", 0,
+          [](Runner& r, const Args&, Value& v, std::string&) {
+              v = r.world().clock().NowLocal().ToIso();
+              return true;
+          }}},
     };
     for (auto& [kind, reader] : readers) {
         AddExpect(kind, [reader, kind](Runner& r, const Args& a) {

@@ -1,8 +1,8 @@
 // Runner commands for cars: hold a car's controls, and expect where a car is and how fast it goes.
 
+#include "script/CarCommands.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/CarController.h"
-#include "script/CarCommands.h"
 #include "script/Runner.h"
 
 #include <fmt/format.h>
@@ -15,7 +15,7 @@ namespace {
 
 // Replaces a car's input with what the script holds, every physics step, until changed.
 class HeldInput final : public CarInputHook {
-public:
+  public:
     CarInput held;
     void OnCarInput(CarInput& input) override { input = held; }
 };
@@ -43,7 +43,8 @@ void RegisterCarCommands(Runner& runner) {
         if (!car) return Result::Error("'" + a[0].text + "' is not a car");
         CarInput in;
         auto t = Number(a[2].text), s = Number(a[4].text);
-        if (!t || !s || *t < 0 || *t > 1 || *s < -1 || *s > 1) return Result::Error("throttle is 0..1 and steer -1..1");
+        if (!t || !s || *t < 0 || *t > 1 || *s < -1 || *s > 1)
+            return Result::Error("throttle is 0..1 and steer -1..1");
         in.throttle = *t;
         in.steer = *s;
         for (std::size_t i = 5; i < a.size(); ++i) {
@@ -69,7 +70,8 @@ void RegisterCarCommands(Runner& runner) {
     runner.AddExpect("position", [](Runner& r, const Args& a) {
         // position OBJECT near X Y Z within D | position OBJECT near OTHER within D
         GameObject* obj = a.empty() ? nullptr : r.FindObject(a[0].text);
-        if (a.size() < 4 || a[1].text != "near") return Result::Error("usage: expect position OBJECT near X Y Z within D");
+        if (a.size() < 4 || a[1].text != "near")
+            return Result::Error("usage: expect position OBJECT near X Y Z within D");
         if (!obj) return Result::Error("no object '" + a[0].text + "'");
         Vec3 target;
         std::size_t at;
@@ -91,8 +93,9 @@ void RegisterCarCommands(Runner& runner) {
         Vec3 p = obj->transform().position();
         float dist = glm::distance(p, target);
         if (dist <= *d) return Result::Ok();
-        return Result::Fail(fmt::format("expected {} within {} of ({:.2f}, {:.2f}, {:.2f}), found ({:.2f}, {:.2f}, {:.2f}), {:.2f} away",
-                                        a[0].text, *d, target.x, target.y, target.z, p.x, p.y, p.z, dist));
+        return Result::Fail(fmt::format(
+            "expected {} within {} of ({:.2f}, {:.2f}, {:.2f}), found ({:.2f}, {:.2f}, {:.2f}), {:.2f} away",
+            a[0].text, *d, target.x, target.y, target.z, p.x, p.y, p.z, dist));
     });
     auto speed = [](Runner& r, const Args& a, Value& v, std::string& e) {
         GameObject* obj = r.FindObject(a[0].text);
@@ -111,7 +114,8 @@ void RegisterCarCommands(Runner& runner) {
         return true;
     };
     runner.AddExpect("speed", [speed](Runner& r, const Args& a) {
-        if (a.size() != 3 || !Runner::IsOperator(a[1].text)) return Result::Error("usage: expect speed OBJECT OP KMH");
+        if (a.size() != 3 || !Runner::IsOperator(a[1].text))
+            return Result::Error("usage: expect speed OBJECT OP KMH");
         Value v;
         std::string e;
         if (!speed(r, a, v, e)) return Result::Error(e);
@@ -119,8 +123,8 @@ void RegisterCarCommands(Runner& runner) {
         auto ok = Runner::Compare(v, a[1].text, a[2], &why);
         if (!ok) return Result::Error(why);
         if (*ok) return Result::Ok();
-        return Result::Fail(fmt::format("expected speed of {} {} {} km/h, found {:.1f}", a[0].text, a[1].text, a[2].text,
-                                        std::get<double>(v)));
+        return Result::Fail(fmt::format("expected speed of {} {} {} km/h, found {:.1f}", a[0].text, a[1].text,
+                                        a[2].text, std::get<double>(v)));
     });
     runner.AddPrint("speed", [speed](Runner& r, const Args& a) {
         if (a.size() != 1) return Result::Error("usage: print speed OBJECT");

@@ -36,15 +36,14 @@ std::optional<double> ParseNumber(const std::string& s) {
     return d;
 }
 
-
-
 Color Clamp01(Color c) {
     auto k = [](float v) { return std::clamp(v, 0.f, 1.f); };
     return {k(c.r), k(c.g), k(c.b), k(c.a)};
 }
 
-
-std::string ColorText(Color c) { return fmt::format("{:.3g},{:.3g},{:.3g},{:.3g}", c.r, c.g, c.b, c.a); }
+std::string ColorText(Color c) {
+    return fmt::format("{:.3g},{:.3g},{:.3g},{:.3g}", c.r, c.g, c.b, c.a);
+}
 
 }  // namespace
 
@@ -83,7 +82,8 @@ int Runner::RunText(const std::string& text, const std::string& name) {
             return static_cast<int>(Outcome::ExpectFailed);
         }
         if (r.outcome == Outcome::Error) {
-            err_ << name << ":" << number << ": cannot run this line: " << r.message << "\n  " << line << "\n";
+            err_ << name << ":" << number << ": cannot run this line: " << r.message << "\n  " << line
+                 << "\n";
             return static_cast<int>(Outcome::Error);
         }
     }
@@ -92,13 +92,15 @@ int Runner::RunText(const std::string& text, const std::string& name) {
 
 Result Runner::RunLine(const Args& words) {
     auto it = commands_.find(words[0].text);
-    if (words[0].quoted || it == commands_.end()) return Result::Error("unknown command '" + words[0].text + "'");
+    if (words[0].quoted || it == commands_.end())
+        return Result::Error("unknown command '" + words[0].text + "'");
     return it->second(*this, Args(words.begin() + 1, words.end()));
 }
 
 void Runner::StepFrames(int n) {
     for (int i = 0; i < n; ++i) {
-        for (auto& hook : frameHooks_) hook(world());
+        for (auto& hook : frameHooks_)
+            hook(world());
         clock_.Advance(kFrame);
         world().Frame(kFrame);
     }
@@ -168,7 +170,8 @@ bool Runner::IsOperator(const std::string& s) {
     return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">=";
 }
 
-std::optional<bool> Runner::Compare(const Value& found, const std::string& op, const Word& expected, std::string* why) {
+std::optional<bool> Runner::Compare(const Value& found, const std::string& op, const Word& expected,
+                                    std::string* why) {
     auto numeric = [](const Value& v) -> std::optional<double> {
         if (auto* b = std::get_if<bool>(&v)) return *b ? 1.0 : 0.0;
         return ValueToDouble(v);
@@ -189,8 +192,8 @@ std::optional<bool> Runner::Compare(const Value& found, const std::string& op, c
             return std::nullopt;
         }
         Color a = Clamp01(*c), b = Clamp01(*want);
-        bool same = std::abs(a.r - b.r) < 2e-3f && std::abs(a.g - b.g) < 2e-3f && std::abs(a.b - b.b) < 2e-3f &&
-                    std::abs(a.a - b.a) < 2e-3f;
+        bool same = std::abs(a.r - b.r) < 2e-3f && std::abs(a.g - b.g) < 2e-3f &&
+                    std::abs(a.b - b.b) < 2e-3f && std::abs(a.a - b.a) < 2e-3f;
         if (op == "==") return same;
         if (op == "!=") return !same;
         if (why) *why = "colours compare only with == and !=";
@@ -199,9 +202,12 @@ std::optional<bool> Runner::Compare(const Value& found, const std::string& op, c
     if (!expected.quoted) {
         if (auto a = numeric(found)) {
             std::optional<double> b;
-            if (expected.text == "true") b = 1;
-            else if (expected.text == "false") b = 0;
-            else b = ParseNumber(expected.text);
+            if (expected.text == "true")
+                b = 1;
+            else if (expected.text == "false")
+                b = 0;
+            else
+                b = ParseNumber(expected.text);
             if (b) {
                 // Decimals as the game shows them: a little slack for float storage.
                 if (op == "==" || op == "!=") {
@@ -230,15 +236,18 @@ std::string Runner::DumpJson() {
     j["clock"] = w.clock().NowLocal().ToIso();
     json prefs = json::object();
     for (auto& [k, v] : w.prefs().All()) {
-        if (auto* i = std::get_if<std::int32_t>(&v)) prefs[k] = *i;
-        else prefs[k] = std::get<std::string>(v);
+        if (auto* i = std::get_if<std::int32_t>(&v))
+            prefs[k] = *i;
+        else
+            prefs[k] = std::get<std::string>(v);
     }
     j["prefs"] = prefs;
     json objects = json::array();
     w.ForEachObject([&](GameObject& o) {
         json e;
         std::string path = o.name;
-        for (Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+        for (Transform* t = o.transform().parent(); t; t = t->parent())
+            path = t->gameObject().name + "/" + path;
         e["path"] = path;
         e["active"] = o.activeSelf();
         if (!o.activeInHierarchy()) e["hidden"] = true;

@@ -33,7 +33,7 @@ using Args = std::vector<Word>;
 using Handler = std::function<Result(Runner&, const Args&)>;
 
 class Runner {
-public:
+  public:
     static constexpr float kFrame = 1.f / 60.f;
 
     Runner(game::Game& game, ManualClock& clock, std::ostream& out, std::ostream& err);
@@ -60,14 +60,15 @@ public:
     // "Class" or an object's name: the component to read or call.
     Component* FindTarget(const std::string& classOrObject, const std::string& member, bool operation);
     static Value ParseValue(const Word& w, World& world);
-    // Compares found with the expectation text using an operator (== != < <= > >=). Numbers compare as numbers,
-    // colours as colours (components clamped to 0..1), anything else as text.
-    static std::optional<bool> Compare(const Value& found, const std::string& op, const Word& expected, std::string* why);
+    // Compares found with the expectation text using an operator (== != < <= > >=). Numbers compare as
+    // numbers, colours as colours (components clamped to 0..1), anything else as text.
+    static std::optional<bool> Compare(const Value& found, const std::string& op, const Word& expected,
+                                       std::string* why);
     static bool IsOperator(const std::string& s);
     static std::optional<Color> ParseColor(const std::string& s);
     std::string DumpJson();
 
-private:
+  private:
     Result RunLine(const Args& words);
     void RegisterBuiltins();
     game::Game& game_;

@@ -7,7 +7,8 @@ std::vector<Word> SplitWords(std::string_view line, std::string* error, bool all
     std::size_t i = 0;
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (i < line.size()) {
-        while (i < line.size() && blank(line[i])) ++i;
+        while (i < line.size() && blank(line[i]))
+            ++i;
         if (i >= line.size()) break;
         if (allowComments && line[i] == '#') break;
         Word w;
@@ -25,9 +26,15 @@ std::vector<Word> SplitWords(std::string_view line, std::string* error, bool all
                     if (i >= line.size()) break;
                     char e = line[i++];
                     switch (e) {
-                        case 'n': w.text += '\n'; break;
-                        case '"': w.text += '"'; break;
-                        case '\\': w.text += '\\'; break;
+                        case 'n':
+                            w.text += '\n';
+                            break;
+                        case '"':
+                            w.text += '"';
+                            break;
+                        case '\\':
+                            w.text += '\\';
+                            break;
                         default:
                             if (error) *error = std::string("unknown escape \\") + e + " in a quoted text";
                             return {};
@@ -45,7 +52,8 @@ std::vector<Word> SplitWords(std::string_view line, std::string* error, bool all
                 return {};
             }
         } else {
-            while (i < line.size() && !blank(line[i])) w.text += line[i++];
+            while (i < line.size() && !blank(line[i]))
+                w.text += line[i++];
         }
         words.push_back(std::move(w));
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Splits a script line into words: blanks separate words, "double quotes" hold a text with blanks (with \n, \"
-// and \\ inside), and a word starting with # outside quotes starts a comment.
+// Splits a script line into words: blanks separate words, "double quotes" hold a text with blanks (with \n,
+// \" and \\ inside), and a word starting with # outside quotes starts a comment.
 
 #include <optional>
 #include <string>

@@ -17,12 +17,18 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
         .Op("Stop", &AudioSource::Stop);
 }
 
-void AudioSource::Awake() { world().audio().Register(this); }
+void AudioSource::Awake() {
+    world().audio().Register(this);
+}
 void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { world().audio().Unregister(this); }
+void AudioSource::OnDisable() {
+    Stop();
+}
+void AudioSource::OnDestroy() {
+    world().audio().Unregister(this);
+}
 
 void AudioSource::Play() {
     if (!clip) return;
@@ -42,7 +48,9 @@ void AudioSource::Pause() {
     if (playing_) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
     if (!oneShot) return;
@@ -68,11 +76,14 @@ void AudioSystem::Register(AudioSource* s) {
     if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
 
-void AudioSystem::Unregister(AudioSource* s) { std::erase(sources_, s); }
+void AudioSystem::Unregister(AudioSource* s) {
+    std::erase(sources_, s);
+}
 
 void AudioSystem::Tick(double realSeconds) {
     if (listenerPaused) return;
-    for (AudioSource* s : sources_) s->Advance(realSeconds);
+    for (AudioSource* s : sources_)
+        s->Advance(realSeconds);
 }
 
 }  // namespace ht

@@ -12,7 +12,7 @@ namespace ht {
 
 class AudioSource : public Component {
     HT_COMPONENT(AudioSource)
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1;
     float pitch = 1;
@@ -38,13 +38,13 @@ public:
 
     static void Describe(TypeBuilder<AudioSource>& t);
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     bool playing_ = false;
     bool paused_ = false;
     double position_ = 0;
@@ -54,7 +54,7 @@ private:
 };
 
 class AudioSystem {
-public:
+  public:
     // The global listener volume: 0 silences everything (pause, time-out).
     float listenerVolume = 1;
     bool listenerPaused = false;
@@ -64,7 +64,7 @@ public:
     void Unregister(AudioSource* s);
     void Tick(double realSeconds);
 
-private:
+  private:
     std::vector<AudioSource*> sources_;
 };
 

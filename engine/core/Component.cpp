@@ -22,35 +22,50 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
 
 CoroutineId Component::StartCoroutine(Coroutine c) {
     if (!isActiveAndEnabled()) {
-        Log::Warn("{}.{}: a sequence was started while inactive and does not run", owner_ ? owner_->name : "?",
-                  Type().Name());
+        Log::Warn("{}.{}: a sequence was started while inactive and does not run",
+                  owner_ ? owner_->name : "?", Type().Name());
         return 0;
     }
     return world().scheduler().Start(this, std::move(c));
 }
 
-void Component::StopCoroutine(CoroutineId id) { world().scheduler().Stop(id); }
-void Component::StopAllCoroutines() { world().scheduler().StopAll(this); }
+void Component::StopCoroutine(CoroutineId id) {
+    world().scheduler().Stop(id);
+}
+void Component::StopAllCoroutines() {
+    world().scheduler().StopAll(this);
+}
 
-void Component::Invoke(std::string_view operation, double delay) { InvokeRepeating(operation, delay, 0); }
+void Component::Invoke(std::string_view operation, double delay) {
+    InvokeRepeating(operation, delay, 0);
+}
 
 void Component::InvokeRepeating(std::string_view operation, double delay, double rate) {
     const OperationInfo* op = Type().FindOperation(operation, 0);
     if (!op) {
-        Log::Error("{}.{}: no operation '{}' to call later", owner_ ? owner_->name : "?", Type().Name(), operation);
+        Log::Error("{}.{}: no operation '{}' to call later", owner_ ? owner_->name : "?", Type().Name(),
+                   operation);
         return;
     }
     world().scheduler().AddTimer(this, std::string(operation), delay, rate, TimeKind::Game,
                                  [this, op] { op->invoke(*this, {}); });
 }
 
-void Component::CancelInvoke(std::string_view operation) { world().scheduler().CancelTimers(this, operation); }
-void Component::CancelInvoke() { world().scheduler().CancelTimers(this, ""); }
-bool Component::IsInvoking(std::string_view operation) const { return world().scheduler().HasTimer(this, operation); }
+void Component::CancelInvoke(std::string_view operation) {
+    world().scheduler().CancelTimers(this, operation);
+}
+void Component::CancelInvoke() {
+    world().scheduler().CancelTimers(this, "");
+}
+bool Component::IsInvoking(std::string_view operation) const {
+    return world().scheduler().HasTimer(this, operation);
+}
 
 void Component::After(double delay, std::function<void()> fn, TimeKind kind, std::string name) {
     world().scheduler().AddTimer(this, std::move(name), delay, 0, kind, std::move(fn));

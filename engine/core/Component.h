@@ -29,7 +29,7 @@ struct ContactPoint {
 
 // What a contact callback receives. Transient: do not keep a reference after the callback returns.
 struct Collision {
-    GameObject* other = nullptr;  // the object hit (the one owning the other collider or body)
+    GameObject* other = nullptr;          // the object hit (the one owning the other collider or body)
     GameObject* otherCollider = nullptr;  // the collider object on the other side (may be a child of `other`)
     Vec3 relativeVelocity{0.f};  // velocity of this body relative to the other at impact, before the solver
     std::vector<ContactPoint> contacts;
@@ -40,7 +40,7 @@ enum class TimeKind { Game, Real };
 using CoroutineId = long long;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -77,7 +77,7 @@ public:
     // Calls a named operation of this component with script-style arguments; false if none fits.
     bool CallOperation(std::string_view operation, const std::vector<Value>& args = {});
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -87,7 +87,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-public:
+  public:
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
@@ -95,7 +95,7 @@ public:
     virtual void OnTriggerStay(GameObject&) {}
     virtual void OnTriggerExit(GameObject&) {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
@@ -109,19 +109,21 @@ private:
 
 // Declares a component class's run-time type. Put it first in the class body; the class may define
 //   static void Describe(ht::TypeBuilder<Class>& t) { t.Field("speed", &Class::speed).Op("Go", &Class::Go); }
-#define HT_COMPONENT(Class)                                          \
-public:                                                              \
-    static const ::ht::TypeInfo& StaticType() {                      \
-        static const ::ht::TypeInfo info = [] {                      \
-            ::ht::TypeInfo i(#Class);                                \
-            ::ht::TypeBuilder<Class> b(i);                           \
-            Class::Describe(b);                                      \
-            return i;                                                \
-        }();                                                         \
-        return info;                                                 \
-    }                                                                \
-    const ::ht::TypeInfo& Type() const override { return StaticType(); } \
-                                                                     \
-private:
+#define HT_COMPONENT(Class)                       \
+  public:                                         \
+    static const ::ht::TypeInfo& StaticType() {   \
+        static const ::ht::TypeInfo info = [] {   \
+            ::ht::TypeInfo i(#Class);             \
+            ::ht::TypeBuilder<Class> b(i);        \
+            Class::Describe(b);                   \
+            return i;                             \
+        }();                                      \
+        return info;                              \
+    }                                             \
+    const ::ht::TypeInfo& Type() const override { \
+        return StaticType();                      \
+    }                                             \
+                                                  \
+  private:
 
 }  // namespace ht

@@ -35,12 +35,14 @@ struct CoroutineRun {
 }  // namespace detail
 
 class Coroutine {
-public:
+  public:
     struct promise_type {
         detail::CoroutineRun* run = nullptr;
         std::coroutine_handle<> parent;
 
-        Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Coroutine get_return_object() {
+            return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -88,7 +90,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -108,11 +110,17 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Waits in game time (scaled; a time scale of 0 holds it).
-inline detail::WaitAwaiter WaitForSeconds(double seconds) { return {WaitKind::GameTime, seconds, {}}; }
+inline detail::WaitAwaiter WaitForSeconds(double seconds) {
+    return {WaitKind::GameTime, seconds, {}};
+}
 // Waits in real time (runs while the game is paused).
-inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) { return {WaitKind::RealTime, seconds, {}}; }
+inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
+    return {WaitKind::RealTime, seconds, {}};
+}
 // Continues on the next frame.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
 // Continues on the first frame on which the condition holds (checked once per frame).
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {WaitKind::Until, 0, std::move(condition)};

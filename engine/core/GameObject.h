@@ -19,7 +19,7 @@ class World;
 
 // Position, rotation and scale relative to the parent; children keep their sibling order (UI draw order).
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -67,7 +67,7 @@ public:
     void Translate(const Vec3& delta, bool worldSpace = false);
     void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject& owner_;
@@ -76,7 +76,7 @@ private:
 };
 
 class GameObject {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -136,7 +136,7 @@ public:
     Component* GetComponentByClass(std::string_view className) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Component;
@@ -166,7 +166,8 @@ template <typename T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy()) return out;
-    for (auto* c : GetComponents<T>()) out.push_back(c);
+    for (auto* c : GetComponents<T>())
+        out.push_back(c);
     for (Transform* child : transform_.children()) {
         auto sub = child->gameObject().GetComponentsInChildren<T>(includeInactive);
         out.insert(out.end(), sub.begin(), sub.end());

@@ -27,8 +27,10 @@ Vec3 ToEulerDegrees(const Quat& q) {
         z = 0;
     }
     auto wrap = [](float deg) {
-        while (deg < 0) deg += 360.f;
-        while (deg >= 360.f) deg -= 360.f;
+        while (deg < 0)
+            deg += 360.f;
+        while (deg >= 360.f)
+            deg -= 360.f;
         return deg;
     };
     return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};

@@ -19,7 +19,9 @@ std::string ValueToString(const Value& v) {
             return fmt::format("{}", d);
         }
         std::string operator()(const std::string& s) const { return s; }
-        std::string operator()(const Color& c) const { return fmt::format("{},{},{},{}", c.r, c.g, c.b, c.a); }
+        std::string operator()(const Color& c) const {
+            return fmt::format("{},{},{},{}", c.r, c.g, c.b, c.a);
+        }
         std::string operator()(const Vec3& p) const { return fmt::format("{},{},{}", p.x, p.y, p.z); }
         std::string operator()(GameObject* o) const { return o ? o->name : "null"; }
     };
@@ -63,7 +65,9 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view name, int arity) c
 
 namespace detail {
 
-Value ObjectValue(const GameObject* obj) { return const_cast<GameObject*>(obj); }
+Value ObjectValue(const GameObject* obj) {
+    return const_cast<GameObject*>(obj);
+}
 
 Value ComponentValue(const Component* c) {
     if (!c) return static_cast<GameObject*>(nullptr);

@@ -24,7 +24,8 @@ using Value = std::variant<std::monostate, bool, int, double, std::string, Color
 
 std::string ValueToString(const Value& v);
 
-// Conversions used when a script passes an argument to a field or operation. Return nullopt on a type mismatch.
+// Conversions used when a script passes an argument to a field or operation. Return nullopt on a type
+// mismatch.
 std::optional<int> ValueToInt(const Value& v);
 std::optional<double> ValueToDouble(const Value& v);
 std::optional<bool> ValueToBool(const Value& v);
@@ -48,7 +49,7 @@ struct OperationInfo {
 };
 
 class TypeInfo {
-public:
+  public:
     explicit TypeInfo(std::string name) : name_(std::move(name)) {}
     const std::string& Name() const { return name_; }
     const std::vector<FieldInfo>& Fields() const { return fields_; }
@@ -61,7 +62,7 @@ public:
     std::vector<FieldInfo>& FieldsMutable() { return fields_; }
     void AddOperation(OperationInfo op) { ops_.push_back(std::move(op)); }
 
-private:
+  private:
     std::string name_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> ops_;
@@ -147,7 +148,8 @@ bool FromValue(const Value& v, T& out) {
 }
 
 template <typename... Args, std::size_t... I>
-bool ConvertArgs(const std::vector<Value>& in, std::tuple<std::decay_t<Args>...>& out, std::index_sequence<I...>) {
+bool ConvertArgs(const std::vector<Value>& in, std::tuple<std::decay_t<Args>...>& out,
+                 std::index_sequence<I...>) {
     return (FromValue(in[I], std::get<I>(out)) && ...);
 }
 
@@ -156,7 +158,7 @@ bool ConvertArgs(const std::vector<Value>& in, std::tuple<std::decay_t<Args>...>
 // Fluent registration of a component's fields and operations; used inside a class's static Describe().
 template <typename C>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <typename T>
@@ -165,9 +167,13 @@ public:
         f.name = std::move(name);
         f.get = [member](const Component& c) { return detail::ToValue(static_cast<const C&>(c).*member); };
         if constexpr (detail::IsVector<T>::value) {
-            f.size = [member](const Component& c) { return static_cast<int>((static_cast<const C&>(c).*member).size()); };
+            f.size = [member](const Component& c) {
+                return static_cast<int>((static_cast<const C&>(c).*member).size());
+            };
         } else if constexpr (!std::is_pointer_v<T> || std::is_same_v<T, GameObject*>) {
-            f.set = [member](Component& c, const Value& v) { return detail::FromValue(v, static_cast<C&>(c).*member); };
+            f.set = [member](Component& c, const Value& v) {
+                return detail::FromValue(v, static_cast<C&>(c).*member);
+            };
         }
         info_.AddField(std::move(f));
         return *this;
@@ -197,7 +203,8 @@ public:
         op.invoke = [fn](Component& c, const std::vector<Value>& args) {
             if (args.size() != sizeof...(Args)) return false;
             std::tuple<std::decay_t<Args>...> converted;
-            if (!detail::ConvertArgs<Args...>(args, converted, std::index_sequence_for<Args...>{})) return false;
+            if (!detail::ConvertArgs<Args...>(args, converted, std::index_sequence_for<Args...>{}))
+                return false;
             std::apply([&](auto&&... a) { (static_cast<C&>(c).*fn)(a...); }, converted);
             return true;
         };
@@ -205,7 +212,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 

@@ -22,16 +22,25 @@ Scheduler::~Scheduler() {
         if (e->root) e->root.destroy();
 }
 
-double Scheduler::Now(TimeKind kind) const { return kind == TimeKind::Game ? time_.time : time_.unscaledTime; }
+double Scheduler::Now(TimeKind kind) const {
+    return kind == TimeKind::Game ? time_.time : time_.unscaledTime;
+}
 
-void Scheduler::Suspend(detail::CoroutineRun& run, WaitKind kind, double seconds, std::function<bool()> until) {
+void Scheduler::Suspend(detail::CoroutineRun& run, WaitKind kind, double seconds,
+                        std::function<bool()> until) {
     run.wait = kind;
     run.until = std::move(until);
     run.frame = time_.frameCount;
     switch (kind) {
-        case WaitKind::GameTime: run.wakeAt = time_.time + seconds; break;
-        case WaitKind::RealTime: run.wakeAt = time_.unscaledTime + seconds; break;
-        default: run.wakeAt = 0; break;
+        case WaitKind::GameTime:
+            run.wakeAt = time_.time + seconds;
+            break;
+        case WaitKind::RealTime:
+            run.wakeAt = time_.unscaledTime + seconds;
+            break;
+        default:
+            run.wakeAt = 0;
+            break;
     }
 }
 
@@ -105,12 +114,16 @@ void Scheduler::Forget(const Component* owner) {
 
 bool Scheduler::Due(const detail::CoroutineRun& run) const {
     switch (run.wait) {
-        case WaitKind::None: return true;
-        case WaitKind::NextFrame: return time_.frameCount > run.frame;
-        case WaitKind::GameTime: return time_.time + kTimeSlack >= run.wakeAt && time_.frameCount > run.frame;
+        case WaitKind::None:
+            return true;
+        case WaitKind::NextFrame:
+            return time_.frameCount > run.frame;
+        case WaitKind::GameTime:
+            return time_.time + kTimeSlack >= run.wakeAt && time_.frameCount > run.frame;
         case WaitKind::RealTime:
             return time_.unscaledTime + kTimeSlack >= run.wakeAt && time_.frameCount > run.frame;
-        case WaitKind::Until: return time_.frameCount > run.frame && (!run.until || run.until());
+        case WaitKind::Until:
+            return time_.frameCount > run.frame && (!run.until || run.until());
     }
     return true;
 }
@@ -155,7 +168,8 @@ void Scheduler::Sweep() {
 }
 
 std::size_t Scheduler::CoroutineCount() const {
-    return std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->stopped && !e->run->done; });
+    return std::count_if(entries_.begin(), entries_.end(),
+                         [](auto& e) { return !e->stopped && !e->run->done; });
 }
 
 std::size_t Scheduler::TimerCount() const {

@@ -14,7 +14,7 @@ namespace ht {
 struct TimeState;
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const TimeState& time) : time_(time) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -44,7 +44,7 @@ public:
     std::size_t CoroutineCount() const;
     std::size_t TimerCount() const;
 
-private:
+  private:
     struct Entry {
         CoroutineId id;
         Component* owner;

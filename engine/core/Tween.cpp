@@ -11,12 +11,18 @@ namespace ht {
 float ApplyEase(Ease ease, float t) {
     t = std::clamp(t, 0.f, 1.f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-        case Ease::InOutSine: return -(std::cos(3.14159265f * t) - 1) / 2;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.f);
+        case Ease::InOutSine:
+            return -(std::cos(3.14159265f * t) - 1) / 2;
         case Ease::OutBack: {
             const float c1 = 1.70158f, c3 = c1 + 1;
             return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
@@ -102,7 +108,8 @@ void TweenManager::Cancel(const GameObject& obj) {
 }
 
 bool TweenManager::IsTweening(const GameObject& obj) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [&](auto& t) { return t.target_ == &obj && !t.cancelled_; });
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [&](auto& t) { return t.target_ == &obj && !t.cancelled_; });
 }
 
 std::size_t TweenManager::Count() const {
@@ -132,16 +139,35 @@ void TweenManager::Tick() {
             t.started_ = true;
             if (tr) {
                 switch (t.kind_) {
-                    case Tween::Kind::Move: t.from_ = tr->position(); break;
-                    case Tween::Kind::MoveLocal: t.from_ = tr->localPosition; break;
-                    case Tween::Kind::MoveX: t.fromValue_ = tr->position().x; break;
-                    case Tween::Kind::MoveY: t.fromValue_ = tr->position().y; break;
-                    case Tween::Kind::MoveZ: t.fromValue_ = tr->position().z; break;
-                    case Tween::Kind::MoveLocalX: t.fromValue_ = tr->localPosition.x; break;
-                    case Tween::Kind::MoveLocalY: t.fromValue_ = tr->localPosition.y; break;
-                    case Tween::Kind::MoveLocalZ: t.fromValue_ = tr->localPosition.z; break;
-                    case Tween::Kind::Scale: t.from_ = tr->localScale; break;
-                    case Tween::Kind::Value: break;
+                    case Tween::Kind::Move:
+                        t.from_ = tr->position();
+                        break;
+                    case Tween::Kind::MoveLocal:
+                        t.from_ = tr->localPosition;
+                        break;
+                    case Tween::Kind::MoveX:
+                        t.fromValue_ = tr->position().x;
+                        break;
+                    case Tween::Kind::MoveY:
+                        t.fromValue_ = tr->position().y;
+                        break;
+                    case Tween::Kind::MoveZ:
+                        t.fromValue_ = tr->position().z;
+                        break;
+                    case Tween::Kind::MoveLocalX:
+                        t.fromValue_ = tr->localPosition.x;
+                        break;
+                    case Tween::Kind::MoveLocalY:
+                        t.fromValue_ = tr->localPosition.y;
+                        break;
+                    case Tween::Kind::MoveLocalZ:
+                        t.fromValue_ = tr->localPosition.z;
+                        break;
+                    case Tween::Kind::Scale:
+                        t.from_ = tr->localScale;
+                        break;
+                    case Tween::Kind::Value:
+                        break;
                 }
             }
         }
@@ -152,8 +178,12 @@ void TweenManager::Tick() {
         auto lerp1 = [&](float a, float b) { return a + (b - a) * k; };
         if (tr) {
             switch (t.kind_) {
-                case Tween::Kind::Move: tr->SetPosition(t.from_ + (t.to_ - t.from_) * k); break;
-                case Tween::Kind::MoveLocal: tr->localPosition = t.from_ + (t.to_ - t.from_) * k; break;
+                case Tween::Kind::Move:
+                    tr->SetPosition(t.from_ + (t.to_ - t.from_) * k);
+                    break;
+                case Tween::Kind::MoveLocal:
+                    tr->localPosition = t.from_ + (t.to_ - t.from_) * k;
+                    break;
                 case Tween::Kind::MoveX:
                 case Tween::Kind::MoveY:
                 case Tween::Kind::MoveZ: {
@@ -163,11 +193,20 @@ void TweenManager::Tick() {
                     tr->SetPosition(p);
                     break;
                 }
-                case Tween::Kind::MoveLocalX: tr->localPosition.x = lerp1(t.fromValue_, t.toValue_); break;
-                case Tween::Kind::MoveLocalY: tr->localPosition.y = lerp1(t.fromValue_, t.toValue_); break;
-                case Tween::Kind::MoveLocalZ: tr->localPosition.z = lerp1(t.fromValue_, t.toValue_); break;
-                case Tween::Kind::Scale: tr->localScale = t.from_ + (t.to_ - t.from_) * k; break;
-                case Tween::Kind::Value: break;
+                case Tween::Kind::MoveLocalX:
+                    tr->localPosition.x = lerp1(t.fromValue_, t.toValue_);
+                    break;
+                case Tween::Kind::MoveLocalY:
+                    tr->localPosition.y = lerp1(t.fromValue_, t.toValue_);
+                    break;
+                case Tween::Kind::MoveLocalZ:
+                    tr->localPosition.z = lerp1(t.fromValue_, t.toValue_);
+                    break;
+                case Tween::Kind::Scale:
+                    tr->localScale = t.from_ + (t.to_ - t.from_) * k;
+                    break;
+                case Tween::Kind::Value:
+                    break;
             }
         }
         if (t.kind_ == Tween::Kind::Value && t.onUpdate_) t.onUpdate_(lerp1(t.fromValue_, t.toValue_));
@@ -177,7 +216,8 @@ void TweenManager::Tick() {
         }
     }
     std::erase_if(tweens_, [](auto& t) { return t.cancelled_; });
-    for (auto& fn : completions) fn();
+    for (auto& fn : completions)
+        fn();
 }
 
 }  // namespace ht

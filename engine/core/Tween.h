@@ -16,8 +16,19 @@ enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutBack, InBack, OutCubic,
 float ApplyEase(Ease ease, float t);
 
 class Tween {
-public:
-    enum class Kind { Move, MoveLocal, MoveX, MoveY, MoveZ, MoveLocalX, MoveLocalY, MoveLocalZ, Scale, Value };
+  public:
+    enum class Kind {
+        Move,
+        MoveLocal,
+        MoveX,
+        MoveY,
+        MoveZ,
+        MoveLocalX,
+        MoveLocalY,
+        MoveLocalZ,
+        Scale,
+        Value
+    };
 
     Tween& OnComplete(std::function<void()> fn) {
         onComplete_ = std::move(fn);
@@ -44,7 +55,7 @@ public:
     long long id() const { return id_; }
     GameObject* target() const { return target_; }
 
-private:
+  private:
     friend class TweenManager;
     long long id_ = 0;
     Kind kind_ = Kind::Move;
@@ -59,7 +70,7 @@ private:
 };
 
 class TweenManager {
-public:
+  public:
     explicit TweenManager(const TimeState& time) : time_(time) {}
 
     // The returned reference is valid until the tween ends; use it to chain settings right away.
@@ -72,7 +83,8 @@ public:
     Tween& MoveLocalY(GameObject& obj, float y, float duration);
     Tween& MoveLocalZ(GameObject& obj, float z, float duration);
     Tween& Scale(GameObject& obj, const Vec3& localScale, float duration);
-    Tween& Value(GameObject* owner, float from, float to, float duration, std::function<void(float)> onUpdate);
+    Tween& Value(GameObject* owner, float from, float to, float duration,
+                 std::function<void(float)> onUpdate);
 
     void Cancel(long long id);
     // Cancels every tween on the object (it is being destroyed, or a new animation replaces them).
@@ -83,7 +95,7 @@ public:
     // Advances every tween; called once per frame by the world.
     void Tick();
 
-private:
+  private:
     Tween& Add(Tween::Kind kind, GameObject* obj, float duration);
     const TimeState& time_;
     std::list<Tween> tweens_;

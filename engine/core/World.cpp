@@ -55,7 +55,8 @@ void World::Destroy(GameObject& obj) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyed_ = true;
-        for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
+        for (Transform* c : o->transform().children())
+            stack.push_back(&c->gameObject());
     }
     pendingDestroy_.push_back(&obj);
     NoteStructureChanged();
@@ -94,12 +95,15 @@ void World::DestroyComponent(Component& c) {
 
 void World::DontDestroyOnLoad(GameObject& obj) {
     Transform* t = &obj.transform();
-    while (t->parent()) t = t->parent();
+    while (t->parent())
+        t = t->parent();
     t->gameObject().persistent_ = true;
     NoteStructureChanged();
 }
 
-bool World::IsPersistent(const GameObject& obj) const { return obj.persistent(); }
+bool World::IsPersistent(const GameObject& obj) const {
+    return obj.persistent();
+}
 
 std::vector<GameObject*> World::Roots() const {
     std::vector<GameObject*> out;
@@ -114,14 +118,16 @@ std::vector<GameObject*> World::Roots() const {
 void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
     std::vector<GameObject*> stack;
     auto roots = Roots();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        stack.push_back(*it);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (o->destroyed_) continue;
         fn(*o);
         auto& ch = o->transform().children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
     }
 }
 
@@ -189,7 +195,9 @@ Component* World::FindComponentByClass(std::string_view className) const {
 
 // ---------------------------------------------------------------- lifecycle
 
-World::BuildScope::BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& w) : world_(w) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ > 0) return;
@@ -199,7 +207,8 @@ World::BuildScope::~BuildScope() {
     for (std::size_t i = 0; i < world_.pendingAwake_.size(); ++i) {
         Component* c = world_.pendingAwake_[i];
         c->awakeQueued_ = false;
-        if (!c->destroyed_ && !c->owner_->destroyed_ && c->owner_->activeInHierarchy()) world_.ActivateComponent(*c);
+        if (!c->destroyed_ && !c->owner_->destroyed_ && c->owner_->activeInHierarchy())
+            world_.ActivateComponent(*c);
     }
     world_.pendingAwake_.clear();
     --world_.flushLock_;
@@ -269,13 +278,16 @@ void World::RunStarts() {
     }
 }
 
-void World::SetTimeScale(float scale) { time_.timeScale = std::max(0.f, scale); }
+void World::SetTimeScale(float scale) {
+    time_.timeScale = std::max(0.f, scale);
+}
 
 void World::Frame(float realDt) {
     assert(!inFrame_);
     inFrame_ = true;
     realDt = std::max(0.f, realDt);
-    for (std::size_t i = 0; i < pumps_.size(); ++i) pumps_[i](realDt);
+    for (std::size_t i = 0; i < pumps_.size(); ++i)
+        pumps_[i](realDt);
     if (suspended) {
         Flush();
         if (!pendingScene_.empty() && !pendingAsync_) DoSceneLoad();
@@ -377,11 +389,13 @@ void World::DestroyNow(GameObject& root) {
         GameObject* o = stack.back();
         stack.pop_back();
         order.push_back(o);
-        for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
+        for (Transform* c : o->transform().children())
+            stack.push_back(&c->gameObject());
     }
     for (GameObject* o : order) {
         o->destroyed_ = true;
-        for (auto& c : o->components_) DeactivateComponent(*c);
+        for (auto& c : o->components_)
+            DeactivateComponent(*c);
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* o = *it;
@@ -402,7 +416,8 @@ void World::DestroyNow(GameObject& root) {
     }
     std::erase(pendingDestroy_, &root);
     std::erase_if(pendingAwake_, [&](Component* c) { return c->owner_->destroyed_; });
-    for (auto it = order.rbegin(); it != order.rend(); ++it) (*it)->components_.clear();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        (*it)->components_.clear();
     std::unordered_set<GameObject*> gone(order.begin(), order.end());
     std::erase_if(objects_, [&](auto& p) { return gone.count(p.get()) > 0; });
     NoteStructureChanged();
@@ -440,7 +455,9 @@ bool World::LoadScene(std::string_view name) {
     return true;
 }
 
-bool World::LoadScene(int buildIndex) { return LoadScene(std::to_string(buildIndex)); }
+bool World::LoadScene(int buildIndex) {
+    return LoadScene(std::to_string(buildIndex));
+}
 
 std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(std::string_view name) {
     SceneDefinition* def = FindScene(name);
@@ -516,9 +533,15 @@ void World::DispatchCollision(GameObject& a, const Collision& forA, GameObject& 
     auto send = [phase](GameObject& o, const Collision& c) {
         SendToLive(o, [&](Component& comp) {
             switch (phase) {
-                case ContactPhase::Enter: comp.OnCollisionEnter(c); break;
-                case ContactPhase::Stay: comp.OnCollisionStay(c); break;
-                case ContactPhase::Exit: comp.OnCollisionExit(c); break;
+                case ContactPhase::Enter:
+                    comp.OnCollisionEnter(c);
+                    break;
+                case ContactPhase::Stay:
+                    comp.OnCollisionStay(c);
+                    break;
+                case ContactPhase::Exit:
+                    comp.OnCollisionExit(c);
+                    break;
             }
         });
     };
@@ -531,9 +554,15 @@ void World::DispatchTrigger(GameObject& volume, GameObject& other, ContactPhase 
     auto send = [phase](GameObject& o, GameObject& with) {
         SendToLive(o, [&](Component& comp) {
             switch (phase) {
-                case ContactPhase::Enter: comp.OnTriggerEnter(with); break;
-                case ContactPhase::Stay: comp.OnTriggerStay(with); break;
-                case ContactPhase::Exit: comp.OnTriggerExit(with); break;
+                case ContactPhase::Enter:
+                    comp.OnTriggerEnter(with);
+                    break;
+                case ContactPhase::Stay:
+                    comp.OnTriggerStay(with);
+                    break;
+                case ContactPhase::Exit:
+                    comp.OnTriggerExit(with);
+                    break;
             }
         });
     };

@@ -8,7 +8,8 @@
 //   4. Update          every live component
 //   5. sequences       timed sequences and delayed calls that are due (game time and real time)
 //   6. tweens          every running tween advances
-//   7. physics         zero or more fixed steps of 1/50 s of game time (at most maxFixedSteps); each step runs
+//   7. physics         zero or more fixed steps of 1/50 s of game time (at most maxFixedSteps); each step
+//   runs
 //                      FixedUpdate on every live component, then the physics world, then the contact and
 //                      trigger callbacks that step produced. Before the first step the physics world puts
 //                      bodies drawn at a blended pose back at their simulated pose (PhysicsHook::BeginSteps);
@@ -45,9 +46,9 @@
 namespace ht {
 
 struct TimeState {
-    double time = 0;           // game time since the world began, seconds
-    double unscaledTime = 0;   // real time since the world began
-    float deltaTime = 0;       // this frame's game time (in FixedUpdate: the fixed step)
+    double time = 0;          // game time since the world began, seconds
+    double unscaledTime = 0;  // real time since the world began
+    float deltaTime = 0;      // this frame's game time (in FixedUpdate: the fixed step)
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;
@@ -60,7 +61,7 @@ struct TimeState {
 
 // The physics world as the core sees it; engine/physics implements it.
 class PhysicsHook {
-public:
+  public:
     virtual ~PhysicsHook() = default;
     // One fixed step; contact and trigger callbacks are dispatched before it returns.
     virtual void Step(float dt) = 0;
@@ -79,7 +80,7 @@ struct SceneDefinition {
 };
 
 class AsyncSceneLoad {
-public:
+  public:
     float progress = 0;
     bool isDone = false;
     bool allowSceneActivation = true;
@@ -95,7 +96,7 @@ struct WorldServices {
 enum class ContactPhase { Enter, Stay, Exit };
 
 class World {
-public:
+  public:
     explicit World(WorldServices services = {});
     ~World();
     World(const World&) = delete;
@@ -135,7 +136,8 @@ public:
         std::vector<T*> out;
         ForEachObject([&](GameObject& o) {
             if (!includeInactive && !o.activeInHierarchy()) return;
-            for (auto* c : o.GetComponents<T>()) out.push_back(c);
+            for (auto* c : o.GetComponents<T>())
+                out.push_back(c);
         });
         return out;
     }
@@ -143,13 +145,13 @@ public:
     // While a build scope is open, new components wait for Awake until it closes, so that whoever builds an
     // object can fill its fields first (scene builders and spawn functions open one).
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(World& w);
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         World& world_;
     };
 
@@ -158,8 +160,8 @@ public:
     // While suspended (a full-screen advert covers the game, as a phone stops an app behind it) a frame runs
     // only the pumps: no game time, no callbacks, no physics.
     bool suspended = false;
-    // Called at the very start of every frame, suspended or not, with the frame's real length: device services
-    // deliver what their own threads received here, on the main loop.
+    // Called at the very start of every frame, suspended or not, with the frame's real length: device
+    // services deliver what their own threads received here, on the main loop.
     void AddFramePump(std::function<void(float)> pump) { pumps_.push_back(std::move(pump)); }
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
@@ -219,9 +221,10 @@ public:
         return ref;
     }
 
-    // Holds destroys back (they are applied when the last holder goes) while code walks objects outside a frame.
+    // Holds destroys back (they are applied when the last holder goes) while code walks objects outside a
+    // frame.
     class DeferFlush {
-    public:
+      public:
         explicit DeferFlush(World& w) : world_(w) { ++world_.flushLock_; }
         ~DeferFlush() {
             --world_.flushLock_;
@@ -230,17 +233,17 @@ public:
         DeferFlush(const DeferFlush&) = delete;
         DeferFlush& operator=(const DeferFlush&) = delete;
 
-    private:
+      private:
         World& world_;
     };
 
     // Internal: called by GameObject and Component.
     void NoteStructureChanged() { ++structureVersion_; }
     void QueueAwake(Component* c);
-    void ActivateComponent(Component& c);  // Awake if due, OnEnable
+    void ActivateComponent(Component& c);    // Awake if due, OnEnable
     void DeactivateComponent(Component& c);  // OnDisable, stop sequences
 
-private:
+  private:
     void RunStarts();
     void FixedStep();
     void Flush();
@@ -261,8 +264,10 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<std::function<void(float)>> pumps_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;  // owns every object; the hierarchy is in roots_ and the transforms
-    std::vector<GameObject*> roots_;  // scene roots then persistent roots are both here, in creation/sibling order
+    std::vector<std::unique_ptr<GameObject>>
+        objects_;  // owns every object; the hierarchy is in roots_ and the transforms
+    std::vector<GameObject*>
+        roots_;  // scene roots then persistent roots are both here, in creation/sibling order
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<Component*> pendingAwake_;

@@ -33,7 +33,9 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ std::string DateTime::ToIso() const {
     if (second - whole > 1e-6) {
         return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:06.3f}", year, month, day, hour, minute, second);
     }
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", year, month, day, hour, minute, static_cast<int>(whole));
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", year, month, day, hour, minute,
+                       static_cast<int>(whole));
 }
 
 bool DateTime::Parse(const std::string& text, int offsetMinutes, DateTime& out) {
@@ -102,8 +105,9 @@ bool DateTime::Parse(const std::string& text, int offsetMinutes, DateTime& out) 
 }
 
 int DateTime::DaysUntil(const DateTime& other) const {
-    return static_cast<int>(DaysFromCivil(other.year, static_cast<unsigned>(other.month), static_cast<unsigned>(other.day)) -
-                            DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
+    return static_cast<int>(
+        DaysFromCivil(other.year, static_cast<unsigned>(other.month), static_cast<unsigned>(other.day)) -
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
 }
 
 double SystemClock::NowUnix() const {

@@ -24,7 +24,7 @@ struct DateTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double NowUnix() const = 0;
     virtual int LocalOffsetMinutes() const = 0;
@@ -33,14 +33,14 @@ public:
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     double NowUnix() const override;
     int LocalOffsetMinutes() const override;
 };
 
 // A clock that only moves when told: tests and scripts advance it with the frames they run.
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(double unixSeconds = 1798617600.0, int offsetMinutes = 0)
         : now_(unixSeconds), offset_(offsetMinutes) {}
     double NowUnix() const override { return now_; }
@@ -51,7 +51,7 @@ public:
     }
     void Advance(double seconds) { now_ += seconds; }
 
-private:
+  private:
     double now_;
     int offset_;
 };

@@ -17,19 +17,55 @@ extern char** environ;
 namespace ht {
 namespace {
 
-constexpr std::array<std::string_view, kSystemLanguageCount> kLanguageNames = {
-    "Afrikaans", "Arabic",     "Basque",    "Belarusian", "Bulgarian",  "Catalan",  "Chinese",
-    "Czech",     "Danish",     "Dutch",     "English",    "Estonian",   "Faroese",  "Finnish",
-    "French",    "German",     "Greek",     "Hebrew",     "Hungarian",  "Icelandic", "Indonesian",
-    "Italian",   "Japanese",   "Korean",    "Latvian",    "Lithuanian", "Norwegian", "Polish",
-    "Portuguese", "Romanian",  "Russian",   "SerboCroatian", "Slovak",  "Slovenian", "Spanish",
-    "Swedish",   "Thai",       "Turkish",   "Ukrainian",  "Vietnamese", "ChineseSimplified",
-    "ChineseTraditional", "Unknown"};
+constexpr std::array<std::string_view, kSystemLanguageCount> kLanguageNames = {"Afrikaans",
+                                                                               "Arabic",
+                                                                               "Basque",
+                                                                               "Belarusian",
+                                                                               "Bulgarian",
+                                                                               "Catalan",
+                                                                               "Chinese",
+                                                                               "Czech",
+                                                                               "Danish",
+                                                                               "Dutch",
+                                                                               "English",
+                                                                               "Estonian",
+                                                                               "Faroese",
+                                                                               "Finnish",
+                                                                               "French",
+                                                                               "German",
+                                                                               "Greek",
+                                                                               "Hebrew",
+                                                                               "Hungarian",
+                                                                               "Icelandic",
+                                                                               "Indonesian",
+                                                                               "Italian",
+                                                                               "Japanese",
+                                                                               "Korean",
+                                                                               "Latvian",
+                                                                               "Lithuanian",
+                                                                               "Norwegian",
+                                                                               "Polish",
+                                                                               "Portuguese",
+                                                                               "Romanian",
+                                                                               "Russian",
+                                                                               "SerboCroatian",
+                                                                               "Slovak",
+                                                                               "Slovenian",
+                                                                               "Spanish",
+                                                                               "Swedish",
+                                                                               "Thai",
+                                                                               "Turkish",
+                                                                               "Ukrainian",
+                                                                               "Vietnamese",
+                                                                               "ChineseSimplified",
+                                                                               "ChineseTraditional",
+                                                                               "Unknown"};
 
 std::string Squash(std::string_view s) {
     std::string out;
     for (char c : s)
-        if (std::isalnum(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -60,24 +96,33 @@ SystemLanguage LanguageFromLocale(std::string_view locale) {
         SystemLanguage lang;
     };
     static constexpr Entry kCodes[] = {
-        {"af", SystemLanguage::Afrikaans}, {"ar", SystemLanguage::Arabic},     {"eu", SystemLanguage::Basque},
-        {"be", SystemLanguage::Belarusian}, {"bg", SystemLanguage::Bulgarian}, {"ca", SystemLanguage::Catalan},
-        {"cs", SystemLanguage::Czech},     {"da", SystemLanguage::Danish},     {"nl", SystemLanguage::Dutch},
-        {"en", SystemLanguage::English},   {"et", SystemLanguage::Estonian},   {"fo", SystemLanguage::Faroese},
-        {"fi", SystemLanguage::Finnish},   {"fr", SystemLanguage::French},     {"de", SystemLanguage::German},
-        {"el", SystemLanguage::Greek},     {"he", SystemLanguage::Hebrew},     {"hu", SystemLanguage::Hungarian},
-        {"is", SystemLanguage::Icelandic}, {"id", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian},
-        {"ja", SystemLanguage::Japanese},  {"ko", SystemLanguage::Korean},     {"lv", SystemLanguage::Latvian},
-        {"lt", SystemLanguage::Lithuanian}, {"nb", SystemLanguage::Norwegian}, {"nn", SystemLanguage::Norwegian},
-        {"no", SystemLanguage::Norwegian}, {"pl", SystemLanguage::Polish},     {"pt", SystemLanguage::Portuguese},
-        {"ro", SystemLanguage::Romanian},  {"ru", SystemLanguage::Russian},    {"sh", SystemLanguage::SerboCroatian},
-        {"sr", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
-        {"sl", SystemLanguage::Slovenian}, {"es", SystemLanguage::Spanish},    {"sv", SystemLanguage::Swedish},
-        {"th", SystemLanguage::Thai},      {"tr", SystemLanguage::Turkish},    {"uk", SystemLanguage::Ukrainian},
+        {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},
+        {"eu", SystemLanguage::Basque},        {"be", SystemLanguage::Belarusian},
+        {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
+        {"cs", SystemLanguage::Czech},         {"da", SystemLanguage::Danish},
+        {"nl", SystemLanguage::Dutch},         {"en", SystemLanguage::English},
+        {"et", SystemLanguage::Estonian},      {"fo", SystemLanguage::Faroese},
+        {"fi", SystemLanguage::Finnish},       {"fr", SystemLanguage::French},
+        {"de", SystemLanguage::German},        {"el", SystemLanguage::Greek},
+        {"he", SystemLanguage::Hebrew},        {"hu", SystemLanguage::Hungarian},
+        {"is", SystemLanguage::Icelandic},     {"id", SystemLanguage::Indonesian},
+        {"it", SystemLanguage::Italian},       {"ja", SystemLanguage::Japanese},
+        {"ko", SystemLanguage::Korean},        {"lv", SystemLanguage::Latvian},
+        {"lt", SystemLanguage::Lithuanian},    {"nb", SystemLanguage::Norwegian},
+        {"nn", SystemLanguage::Norwegian},     {"no", SystemLanguage::Norwegian},
+        {"pl", SystemLanguage::Polish},        {"pt", SystemLanguage::Portuguese},
+        {"ro", SystemLanguage::Romanian},      {"ru", SystemLanguage::Russian},
+        {"sh", SystemLanguage::SerboCroatian}, {"sr", SystemLanguage::SerboCroatian},
+        {"hr", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
+        {"sl", SystemLanguage::Slovenian},     {"es", SystemLanguage::Spanish},
+        {"sv", SystemLanguage::Swedish},       {"th", SystemLanguage::Thai},
+        {"tr", SystemLanguage::Turkish},       {"uk", SystemLanguage::Ukrainian},
         {"vi", SystemLanguage::Vietnamese}};
-    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return SystemLanguage::Unknown;
+    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C."))
+        return SystemLanguage::Unknown;
     std::string lower;
-    for (char c : locale) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : locale)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower.starts_with("zh")) {
         if (lower.find("tw") != std::string::npos || lower.find("hk") != std::string::npos ||
             lower.find("hant") != std::string::npos)
@@ -122,7 +167,8 @@ Device Device::FromSystem() {
     d.systemLanguage = LanguageFromLocale(loc ? loc : "");
     long pages = sysconf(_SC_PHYS_PAGES);
     long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages > 0 && pageSize > 0) d.systemMemorySizeMB = static_cast<int>((static_cast<long long>(pages) * pageSize) >> 20);
+    if (pages > 0 && pageSize > 0)
+        d.systemMemorySizeMB = static_cast<int>((static_cast<long long>(pages) * pageSize) >> 20);
     return d;
 }
 

@@ -22,10 +22,14 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -38,10 +42,12 @@ void Log::Write(LogLevel level, std::string text) {
     {
         std::lock_guard lock(state.mutex);
         if (level >= state.consoleLevel) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
-        for (auto& [id, s] : state.subscribers) subscribers.push_back(s);
+        for (auto& [id, s] : state.subscribers)
+            subscribers.push_back(s);
     }
     LogLine line{level, std::move(text)};
-    for (auto& s : subscribers) s(line);
+    for (auto& s : subscribers)
+        s(line);
 }
 
 int Log::Subscribe(Subscriber subscriber) {

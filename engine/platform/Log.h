@@ -17,7 +17,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     using Subscriber = std::function<void(const LogLine&)>;
 
     static void Write(LogLevel level, std::string text);

@@ -1,5 +1,6 @@
 #pragma once
-// The key/value preference store that holds the player's profile: 32-bit integers and strings under text keys.
+// The key/value preference store that holds the player's profile: 32-bit integers and strings under text
+// keys.
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@ namespace ht {
 using PrefValue = std::variant<std::int32_t, std::string>;
 
 class PreferenceStore {
-public:
+  public:
     virtual ~PreferenceStore() = default;
     // A key that was never written (or holds a string) reads as the default.
     virtual std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const = 0;

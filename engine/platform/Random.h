@@ -7,7 +7,7 @@
 namespace ht {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed = 12345) : engine_(seed) {}
     void Seed(std::uint32_t seed) { engine_.seed(seed); }
     // Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
@@ -17,7 +17,7 @@ public:
     // Float in [0, 1].
     float Value() { return Range(0.f, 1.f); }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -23,7 +23,8 @@ namespace {
 double WavLength(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     char riff[12];
-    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return 0;
+    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return 0;
     std::uint32_t byteRate = 0;
     while (in) {
         char id[4];
@@ -45,8 +46,8 @@ double WavLength(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::shared_ptr<Sprite> Sprite::Solid(std::string name, int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                      std::uint8_t a) {
+std::shared_ptr<Sprite> Sprite::Solid(std::string name, int w, int h, std::uint8_t r, std::uint8_t g,
+                                      std::uint8_t b, std::uint8_t a) {
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
     s->width = w;
@@ -135,6 +136,8 @@ std::shared_ptr<AudioClip> Resources::LoadClip(const std::string& path) {
     return clip;
 }
 
-void Resources::AddSprite(const std::string& path, std::shared_ptr<Sprite> sprite) { sprites_[path] = std::move(sprite); }
+void Resources::AddSprite(const std::string& path, std::shared_ptr<Sprite> sprite) {
+    sprites_[path] = std::move(sprite);
+}
 
 }  // namespace ht

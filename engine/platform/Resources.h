@@ -30,7 +30,7 @@ struct AudioClip {
 };
 
 class Resources {
-public:
+  public:
     explicit Resources(std::filesystem::path root);
     const std::filesystem::path& root() const { return root_; }
 
@@ -41,12 +41,13 @@ public:
     std::shared_ptr<Sprite> LoadSprite(const std::string& path);
     std::shared_ptr<AudioClip> LoadClip(const std::string& path);
     // The file behind a resource path, if any.
-    std::optional<std::filesystem::path> Resolve(const std::string& path, const std::vector<std::string>& exts) const;
+    std::optional<std::filesystem::path> Resolve(const std::string& path,
+                                                 const std::vector<std::string>& exts) const;
 
     // Registers an in-memory sprite under a path (generated pictures, tests).
     void AddSprite(const std::string& path, std::shared_ptr<Sprite> sprite);
 
-private:
+  private:
     std::filesystem::path root_;
     std::map<std::string, std::shared_ptr<Sprite>> sprites_;
     std::map<std::string, std::shared_ptr<AudioClip>> clips_;

@@ -9,13 +9,15 @@ namespace ht {
 
 Vec3 Mesh::boundsMin() const {
     Vec3 m(std::numeric_limits<float>::max());
-    for (auto& p : positions) m = glm::min(m, p);
+    for (auto& p : positions)
+        m = glm::min(m, p);
     return positions.empty() ? Vec3(0.f) : m;
 }
 
 Vec3 Mesh::boundsMax() const {
     Vec3 m(std::numeric_limits<float>::lowest());
-    for (auto& p : positions) m = glm::max(m, p);
+    for (auto& p : positions)
+        m = glm::max(m, p);
     return positions.empty() ? Vec3(0.f) : m;
 }
 
@@ -63,7 +65,8 @@ void Mesh::Append(const Mesh& other, const Mat4& m, const Color* tint) {
             colors.push_back(c);
         }
     }
-    for (auto i : other.indices) indices.push_back(base + i);
+    for (auto i : other.indices)
+        indices.push_back(base + i);
     ++version;
 }
 

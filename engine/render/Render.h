@@ -34,7 +34,7 @@ struct Mesh {
 
 // Shader name and named properties, as a material asset would hold them.
 class Material {
-public:
+  public:
     explicit Material(std::string shader = "Standard") : shader(std::move(shader)) {}
     std::string name;
     std::string shader;
@@ -48,7 +48,9 @@ public:
     Color GetColor(std::string_view key, Color def = Color::White()) const;
     void SetColor(std::string_view key, Color c) { colors.insert_or_assign(std::string(key), c); }
     Vec2 GetTextureOffset(std::string_view key) const;
-    void SetTextureOffset(std::string_view key, Vec2 o) { textureOffsets.insert_or_assign(std::string(key), o); }
+    void SetTextureOffset(std::string_view key, Vec2 o) {
+        textureOffsets.insert_or_assign(std::string(key), o);
+    }
     bool HasProperty(std::string_view key) const;
 
     // The main colour ("_Color").
@@ -58,7 +60,7 @@ public:
 
 class MeshRenderer : public Component {
     HT_COMPONENT(MeshRenderer)
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
     bool castShadows = true;
@@ -70,7 +72,7 @@ public:
 
 class Camera : public Component {
     HT_COMPONENT(Camera)
-public:
+  public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 2000;
@@ -85,7 +87,7 @@ public:
 
 class Light : public Component {
     HT_COMPONENT(Light)
-public:
+  public:
     enum class LightType { Directional, Point };
     LightType lightType = LightType::Directional;
     Color color = Color::White();

@@ -14,7 +14,9 @@ void RectTransform::Stretch(float left, float right, float bottom, float top) {
     transform().localPosition.y = (bottom - top) * 0.5f;
 }
 
-Vec2 RectTransform::anchoredPosition() const { return {transform().localPosition.x, transform().localPosition.y}; }
+Vec2 RectTransform::anchoredPosition() const {
+    return {transform().localPosition.x, transform().localPosition.y};
+}
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
     transform().localPosition.x = p.x;
@@ -43,24 +45,32 @@ void Button::Bind(Component& target, std::string operation) {
     boundOperation = target.Type().Name() + "." + operation;
     Component* t = &target;
     AddListener([t, operation] {
-        if (!t->CallOperation(operation)) Log::Error("Button press: {} has no operation {}", t->Type().Name(), operation);
+        if (!t->CallOperation(operation))
+            Log::Error("Button press: {} has no operation {}", t->Type().Name(), operation);
     });
 }
 
-bool Button::CanClick() const { return interactable && isActiveAndEnabled(); }
+bool Button::CanClick() const {
+    return interactable && isActiveAndEnabled();
+}
 
 bool Button::Click() {
     if (!CanClick()) return false;
     auto copy = listeners_;  // a listener may rebind the button
-    for (auto& fn : copy) fn();
+    for (auto& fn : copy)
+        fn();
     return true;
 }
 
 void Button::Describe(TypeBuilder<Button>& t) {
-    t.Field("interactable", &Button::interactable).Field("boundOperation", &Button::boundOperation).Op("Click", &Button::ClickOp);
+    t.Field("interactable", &Button::interactable)
+        .Field("boundOperation", &Button::boundOperation)
+        .Op("Click", &Button::ClickOp);
 }
 
-void HoldButton::Describe(TypeBuilder<HoldButton>& t) { t.Field("pressed", &HoldButton::pressed).Field("action", &HoldButton::action); }
+void HoldButton::Describe(TypeBuilder<HoldButton>& t) {
+    t.Field("pressed", &HoldButton::pressed).Field("action", &HoldButton::action);
+}
 
 void SteeringWheel::Describe(TypeBuilder<SteeringWheel>& t) {
     t.Field("value", &SteeringWheel::value).Field("held", &SteeringWheel::held);
@@ -68,7 +78,9 @@ void SteeringWheel::Describe(TypeBuilder<SteeringWheel>& t) {
 
 namespace ui {
 
-Canvas* CanvasOf(const GameObject& obj) { return obj.GetComponentInParent<Canvas>(); }
+Canvas* CanvasOf(const GameObject& obj) {
+    return obj.GetComponentInParent<Canvas>();
+}
 
 Rect CanvasRect(const GameObject& obj) {
     // The canvas itself covers its reference resolution.
@@ -113,7 +125,9 @@ Vec2 CanvasPoint(const GameObject& obj) {
     return ReferencePoint(obj) + Vec2(obj.transform().localPosition.x, obj.transform().localPosition.y);
 }
 
-Vec2 LocalFromCanvas(const GameObject& obj, Vec2 canvasPoint) { return canvasPoint - ReferencePoint(obj); }
+Vec2 LocalFromCanvas(const GameObject& obj, Vec2 canvasPoint) {
+    return canvasPoint - ReferencePoint(obj);
+}
 
 Button* ButtonAt(World& world, Vec2 p) {
     Button* hit = nullptr;

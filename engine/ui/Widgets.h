@@ -1,7 +1,7 @@
 #pragma once
 // Retained UI widgets. A Canvas roots a tree of objects with RectTransforms; children draw after their parent
-// and in sibling order. Positions are in canvas units of the canvas's reference resolution (1280x720 unless set),
-// y up, as a layout editor shows them; the front end scales the canvas to the window.
+// and in sibling order. Positions are in canvas units of the canvas's reference resolution (1280x720 unless
+// set), y up, as a layout editor shows them; the front end scales the canvas to the window.
 
 #include "engine/core/Component.h"
 #include "engine/platform/Resources.h"
@@ -22,7 +22,7 @@ struct Rect {
 
 class Canvas : public Component {
     HT_COMPONENT(Canvas)
-public:
+  public:
     Vec2 referenceResolution{1280, 720};
     int sortingOrder = 0;
 };
@@ -31,7 +31,7 @@ public:
 // the transform's local position (x, y); the size is the anchors' span plus sizeDelta.
 class RectTransform : public Component {
     HT_COMPONENT(RectTransform)
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -43,11 +43,21 @@ public:
     void SetAnchoredPosition(Vec2 p);
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Component {
     HT_COMPONENT(Text)
-public:
+  public:
     std::string text;
     Color color = Color::White();
     int fontSize = 20;
@@ -60,7 +70,7 @@ public:
 
 class Image : public Component {
     HT_COMPONENT(Image)
-public:
+  public:
     enum class ImageType { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     std::shared_ptr<Sprite> sprite;
@@ -79,7 +89,7 @@ public:
 
 class Button : public Component {
     HT_COMPONENT(Button)
-public:
+  public:
     bool interactable = true;
     // A readable name of what the press does (for the debug overlay and state dumps).
     std::string boundOperation;
@@ -89,21 +99,22 @@ public:
     // Binds a press to a named operation of a component (shown as "Class.Operation").
     void Bind(Component& target, std::string operation);
 
-    // A press as a player makes it: nothing happens when hidden or not interactable. Returns whether it fired.
+    // A press as a player makes it: nothing happens when hidden or not interactable. Returns whether it
+    // fired.
     bool Click();
     bool CanClick() const;
     void ClickOp() { Click(); }
 
     static void Describe(TypeBuilder<Button>& t);
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 
 // An on-screen control held down with the pointer (pedals, steering buttons): pressed while held.
 class HoldButton : public Component {
     HT_COMPONENT(HoldButton)
-public:
+  public:
     bool pressed = false;
     std::string action;  // what it drives, e.g. "throttle", "brake", "left", "right"
     static void Describe(TypeBuilder<HoldButton>& t);
@@ -112,7 +123,7 @@ public:
 // An on-screen steering wheel turned by dragging: value -1..1, springs back when released.
 class SteeringWheel : public Component {
     HT_COMPONENT(SteeringWheel)
-public:
+  public:
     float value = 0;
     float maxAngle = 200;  // degrees at full lock
     bool held = false;

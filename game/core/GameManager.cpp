@@ -46,7 +46,8 @@ void GameManager::Start() {
     countWinGame = prefs.GetInt(Keys::CountWinGame, 0);
     CheckMissionDay();
     StartBigBonusCountdown();
-    if (prefs.GetInt(Keys::RandomStartGame, 0) == 0) prefs.SetInt(Keys::RandomStartGame, world().random().Range(1, 3));
+    if (prefs.GetInt(Keys::RandomStartGame, 0) == 0)
+        prefs.SetInt(Keys::RandomStartGame, world().random().Range(1, 3));
     YourCountry = ToCountryCode(static_cast<int>(world().device().systemLanguage));
     listNameAICar.clear();
     if (auto text = world().resources().LoadText("NameCar")) {
@@ -85,7 +86,8 @@ void GameManager::ResetTimeDailyMission() {
     countWinGame = 0;
     prefs.SetInt(Keys::CountWatchAds, 0);
     prefs.SetInt(Keys::CountWinGame, 0);
-    for (int n = 0; n <= 9; ++n) prefs.SetInt(Keys::Indexed(Keys::CollectMission, n), 0);
+    for (int n = 0; n <= 9; ++n)
+        prefs.SetInt(Keys::Indexed(Keys::CollectMission, n), 0);
 }
 
 ht::Coroutine GameManager::CountDownTimeBigBonus() {
@@ -117,7 +119,8 @@ void GameManager::IncreaseCountWinGame() {
 }
 
 std::string GameManager::ToCountryCode(int language) {
-    if (language < 0 || language >= static_cast<int>(COUTRY_CODES.size())) return std::string(COUTRY_CODES[42]);
+    if (language < 0 || language >= static_cast<int>(COUTRY_CODES.size()))
+        return std::string(COUTRY_CODES[42]);
     return std::string(COUTRY_CODES[static_cast<std::size_t>(language)]);
 }
 
@@ -129,7 +132,9 @@ std::shared_ptr<ht::Sprite> GameManager::FlagOrDefault(const std::string& code) 
     return world().resources().LoadSprite("Flags/us_64");
 }
 
-std::shared_ptr<ht::Sprite> GameManager::GetYouSprite() { return FlagOrDefault(YourCountry); }
+std::shared_ptr<ht::Sprite> GameManager::GetYouSprite() {
+    return FlagOrDefault(YourCountry);
+}
 
 std::shared_ptr<ht::Sprite> GameManager::GetRandomSprite() {
     int lang = world().random().Range(0, static_cast<int>(COUTRY_CODES.size()));
@@ -138,7 +143,8 @@ std::shared_ptr<ht::Sprite> GameManager::GetRandomSprite() {
 
 std::string GameManager::GetRandomName() {
     if (listNameAICar.empty()) return {};
-    return listNameAICar[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(listNameAICar.size())))];
+    return listNameAICar[static_cast<std::size_t>(
+        world().random().Range(0, static_cast<int>(listNameAICar.size())))];
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ enum class StateScene { Menu = 0, GamePlay = 1 };
 
 class GameManager : public ht::Component {
     HT_COMPONENT(GameManager)
-public:
+  public:
     static GameManager* instance;
 
     int countWatchAds = 0;
@@ -48,12 +48,12 @@ public:
 
     static void Describe(ht::TypeBuilder<GameManager>& t);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void CheckMissionDay();
     std::shared_ptr<ht::Sprite> FlagOrDefault(const std::string& code);
     void StartBigBonusCountdown();

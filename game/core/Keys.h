@@ -46,11 +46,14 @@ struct Keys {
 
     // "car" + index, e.g. Car(5) = "car5".
     static std::string Car(int index) { return Indexed(CarStem, index); }
-    static std::string Indexed(std::string_view stem, int index) { return std::string(stem) + std::to_string(index); }
+    static std::string Indexed(std::string_view stem, int index) {
+        return std::string(stem) + std::to_string(index);
+    }
 
     // Lives at the start of every stunt or racing level run.
     static constexpr int MaxLives = 5;
-    // Remaining online-derby time at or below which the time warning sounds; also the warning box's shrink time.
+    // Remaining online-derby time at or below which the time warning sounds; also the warning box's shrink
+    // time.
     static constexpr float TimeWarning = 170.0f;
 };
 

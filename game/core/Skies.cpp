@@ -3,7 +3,8 @@
 namespace game {
 namespace {
 
-std::shared_ptr<ht::Material> Procedural(const char* name, ht::Color tint, ht::Color ground, float sun, float exposure) {
+std::shared_ptr<ht::Material> Procedural(const char* name, ht::Color tint, ht::Color ground, float sun,
+                                         float exposure) {
     auto m = std::make_shared<ht::Material>("Skybox/Procedural");
     m->name = name;
     m->SetColor("_SkyTint", tint);
@@ -14,7 +15,8 @@ std::shared_ptr<ht::Material> Procedural(const char* name, ht::Color tint, ht::C
     return m;
 }
 
-std::shared_ptr<ht::Material> Gradient(const char* shader, const char* name, ht::Color top, ht::Color horizon, ht::Color bottom) {
+std::shared_ptr<ht::Material> Gradient(const char* shader, const char* name, ht::Color top, ht::Color horizon,
+                                       ht::Color bottom) {
     auto m = std::make_shared<ht::Material>(shader);
     m->name = name;
     m->SetColor("_TopColor", top);
@@ -29,10 +31,14 @@ std::shared_ptr<ht::Material> Gradient(const char* shader, const char* name, ht:
 std::vector<std::shared_ptr<ht::Material>> MakeSkies() {
     return {
         Procedural("Clear Day", {0.5f, 0.65f, 0.95f, 1}, {0.42f, 0.47f, 0.55f, 1}, 0.04f, 1.2f),
-        Gradient("Skybox/Gradient", "High Blue", {0.12f, 0.32f, 0.75f, 1}, {0.75f, 0.87f, 1.0f, 1}, {0.55f, 0.62f, 0.75f, 1}),
-        Gradient("Skybox/Sunset", "Sunset", {0.25f, 0.2f, 0.5f, 1}, {1.0f, 0.55f, 0.3f, 1}, {0.35f, 0.22f, 0.3f, 1}),
-        Gradient("Skybox/Night", "Starry Night", {0.02f, 0.03f, 0.1f, 1}, {0.1f, 0.14f, 0.3f, 1}, {0.03f, 0.03f, 0.06f, 1}),
-        Gradient("Skybox/Gradient", "Dawn", {0.35f, 0.45f, 0.8f, 1}, {1.0f, 0.78f, 0.72f, 1}, {0.5f, 0.45f, 0.5f, 1}),
+        Gradient("Skybox/Gradient", "High Blue", {0.12f, 0.32f, 0.75f, 1}, {0.75f, 0.87f, 1.0f, 1},
+                 {0.55f, 0.62f, 0.75f, 1}),
+        Gradient("Skybox/Sunset", "Sunset", {0.25f, 0.2f, 0.5f, 1}, {1.0f, 0.55f, 0.3f, 1},
+                 {0.35f, 0.22f, 0.3f, 1}),
+        Gradient("Skybox/Night", "Starry Night", {0.02f, 0.03f, 0.1f, 1}, {0.1f, 0.14f, 0.3f, 1},
+                 {0.03f, 0.03f, 0.06f, 1}),
+        Gradient("Skybox/Gradient", "Dawn", {0.35f, 0.45f, 0.8f, 1}, {1.0f, 0.78f, 0.72f, 1},
+                 {0.5f, 0.45f, 0.5f, 1}),
         Procedural("Hazy Noon", {0.7f, 0.72f, 0.78f, 1}, {0.5f, 0.5f, 0.5f, 1}, 0.02f, 1.0f),
     };
 }

@@ -33,7 +33,9 @@ void AudioControl::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void buttongSoundControl::OnEnable() { Show(); }
+void buttongSoundControl::OnEnable() {
+    Show();
+}
 
 void buttongSoundControl::Show() {
     if (!image) image = gameObject().GetComponent<ht::Image>();

@@ -9,22 +9,24 @@ namespace game {
 
 class SoundManager : public ht::Component {
     HT_COMPONENT(SoundManager)
-public:
+  public:
     static SoundManager* instance;
     ht::AudioSource* sourceCoin = nullptr;
 
     // Plays the coin sound unless it is already playing (a pickup during the sound does not restart it).
     void CallSourceCoin();
-    static void Describe(ht::TypeBuilder<SoundManager>& t) { t.Op("CallSourceCoin", &SoundManager::CallSourceCoin); }
+    static void Describe(ht::TypeBuilder<SoundManager>& t) {
+        t.Op("CallSourceCoin", &SoundManager::CallSourceCoin);
+    }
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 };
 
 class AudioControl : public ht::Component {
     HT_COMPONENT(AudioControl)
-public:
+  public:
     static AudioControl* Instance;
     // In memory only; flipped by the sound toggle button.
     static bool enbaleSound;
@@ -34,28 +36,32 @@ public:
     void StopSound() {}
     void StopAllSound() {}
     static void Describe(ht::TypeBuilder<AudioControl>& t) {
-        t.Op("OpenSound", &AudioControl::OpenSound).Op("StopSound", &AudioControl::StopSound).Op("StopAllSound", &AudioControl::StopAllSound);
+        t.Op("OpenSound", &AudioControl::OpenSound)
+            .Op("StopSound", &AudioControl::StopSound)
+            .Op("StopAllSound", &AudioControl::StopAllSound);
     }
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 };
 
 class buttongSoundControl : public ht::Component {
     HT_COMPONENT(buttongSoundControl)
-public:
+  public:
     std::shared_ptr<ht::Sprite> sprOn;
     std::shared_ptr<ht::Sprite> sprOff;
     ht::Image* image = nullptr;
 
     void Press();
-    static void Describe(ht::TypeBuilder<buttongSoundControl>& t) { t.Op("Press", &buttongSoundControl::Press); }
+    static void Describe(ht::TypeBuilder<buttongSoundControl>& t) {
+        t.Op("Press", &buttongSoundControl::Press);
+    }
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     void Show();
 };
 

@@ -26,24 +26,24 @@ ht::GameObject& Fill(ht::World& w, const std::string& name, ht::GameObject& pare
     return Rect(w, name, parent, Anchor::Fill(), {0, 0}, {0, 0});
 }
 
-ht::Image& Image(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos, ht::Vec2 size,
-                 ht::Color color, float cornerRadius) {
+ht::Image& Image(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos,
+                 ht::Vec2 size, ht::Color color, float cornerRadius) {
     auto& img = Rect(w, name, parent, a, pos, size).AddComponent<ht::Image>();
     img.color = color;
     img.cornerRadius = cornerRadius;
     return img;
 }
 
-ht::Image& Sprite(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos, ht::Vec2 size,
-                  const std::string& spritePath) {
+ht::Image& Sprite(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos,
+                  ht::Vec2 size, const std::string& spritePath) {
     auto& img = Image(w, name, parent, a, pos, size, ht::Color::White());
     img.sprite = w.resources().LoadSprite(spritePath);
     img.preserveAspect = true;
     return img;
 }
 
-ht::Text& Label(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos, ht::Vec2 size,
-                const std::string& text, int fontSize, ht::Color color, ht::TextAnchor align) {
+ht::Text& Label(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos,
+                ht::Vec2 size, const std::string& text, int fontSize, ht::Color color, ht::TextAnchor align) {
     auto& t = Rect(w, name, parent, a, pos, size).AddComponent<ht::Text>();
     t.text = text;
     t.fontSize = fontSize;
@@ -52,8 +52,8 @@ ht::Text& Label(ht::World& w, const std::string& name, ht::GameObject& parent, A
     return t;
 }
 
-ht::Button& Button(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos, ht::Vec2 size,
-                   const std::string& caption, ht::Color color, int fontSize) {
+ht::Button& Button(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos,
+                   ht::Vec2 size, const std::string& caption, ht::Color color, int fontSize) {
     auto& img = Image(w, name, parent, a, pos, size, color, std::min(size.x, size.y) * 0.3f);
     auto& b = img.gameObject().AddComponent<ht::Button>();
     if (!caption.empty()) {
@@ -68,7 +68,8 @@ ht::GameObject& Popup(ht::World& w, const std::string& name, ht::GameObject& par
     auto& panel = Image(w, name, parent, Anchor::Fill(), {0, 0}, {0, 0}, palette::Dim).gameObject();
     auto& box = Image(w, "Box", panel, Anchor::Center(), {0, 0}, boxSize, palette::Panel, 24).gameObject();
     if (!title.empty()) {
-        auto& t = Label(w, "Title", box, Anchor::At(0.5f, 1), {0, -44}, {boxSize.x - 40, 60}, title, 40, palette::Gold);
+        auto& t = Label(w, "Title", box, Anchor::At(0.5f, 1), {0, -44}, {boxSize.x - 40, 60}, title, 40,
+                        palette::Gold);
         t.bold = true;
     }
     return panel;

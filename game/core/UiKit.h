@@ -1,6 +1,6 @@
 #pragma once
-// Building blocks for the game's screens: canvases, panels, texts, images and buttons laid out in canvas units
-// of the 1280x720 reference resolution (y up, origin lower left).
+// Building blocks for the game's screens: canvases, panels, texts, images and buttons laid out in canvas
+// units of the 1280x720 reference resolution (y up, origin lower left).
 
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
@@ -37,16 +37,17 @@ ht::GameObject& Rect(ht::World& w, const std::string& name, ht::GameObject& pare
                      ht::Vec2 size);
 // A rectangle that fills its parent.
 ht::GameObject& Fill(ht::World& w, const std::string& name, ht::GameObject& parent);
-ht::Image& Image(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos, ht::Vec2 size,
-                 ht::Color color, float cornerRadius = 0);
-ht::Image& Sprite(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos, ht::Vec2 size,
-                  const std::string& spritePath);
-ht::Text& Label(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos, ht::Vec2 size,
-                const std::string& text, int fontSize, ht::Color color = palette::TextLight,
+ht::Image& Image(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos,
+                 ht::Vec2 size, ht::Color color, float cornerRadius = 0);
+ht::Image& Sprite(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos,
+                  ht::Vec2 size, const std::string& spritePath);
+ht::Text& Label(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos,
+                ht::Vec2 size, const std::string& text, int fontSize, ht::Color color = palette::TextLight,
                 ht::TextAnchor align = ht::TextAnchor::MiddleCenter);
 // A rounded button with a caption child named "Text".
-ht::Button& Button(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos, ht::Vec2 size,
-                   const std::string& caption, ht::Color color = palette::Button, int fontSize = 26);
+ht::Button& Button(ht::World& w, const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos,
+                   ht::Vec2 size, const std::string& caption, ht::Color color = palette::Button,
+                   int fontSize = 26);
 // A full-screen dimmed panel with a centred box; returns the panel (the box is its child "Box").
 ht::GameObject& Popup(ht::World& w, const std::string& name, ht::GameObject& parent, ht::Vec2 boxSize,
                       const std::string& title);

@@ -11,17 +11,17 @@ namespace game {
 
 class EngineSound : public ht::Component {
     HT_COMPONENT(EngineSound)
-public:
+  public:
     ht::AudioSource* source = nullptr;
     float minPitch = 0.6f;
     float maxPitch = 2.2f;
     float volume = 0.6f;
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     ht::CarController* car_ = nullptr;
 };
 

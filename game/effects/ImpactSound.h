@@ -7,8 +7,8 @@ namespace game {
 
 class ImpactSound : public ht::Component {
     HT_COMPONENT(ImpactSound)
-public:
-    float minSpeed = 4;   // m/s along the contact normal below which nothing sounds
+  public:
+    float minSpeed = 4;    // m/s along the contact normal below which nothing sounds
     float fullSpeed = 16;  // m/s at which the sound plays at full volume
     ht::AudioSource* source = nullptr;
 
@@ -16,10 +16,11 @@ public:
     static void Describe(ht::TypeBuilder<ImpactSound>& t) {
         t.Field("minSpeed", &ImpactSound::minSpeed)
             .Field("fullSpeed", &ImpactSound::fullSpeed)
-            .Property("playing", [](const ImpactSound& s) { return ht::Value(s.source && s.source->isPlaying()); });
+            .Property("playing",
+                      [](const ImpactSound& s) { return ht::Value(s.source && s.source->isPlaying()); });
     }
 
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -7,7 +7,10 @@
 namespace game {
 
 void AnimationPopup::Describe(ht::TypeBuilder<AnimationPopup>& t) {
-    t.Field("content", &AnimationPopup::content).Field("timeHint", &AnimationPopup::timeHint).Op("Reset", &AnimationPopup::Reset).Op("Hide", &AnimationPopup::Hide);
+    t.Field("content", &AnimationPopup::content)
+        .Field("timeHint", &AnimationPopup::timeHint)
+        .Op("Reset", &AnimationPopup::Reset)
+        .Op("Hide", &AnimationPopup::Hide);
 }
 
 void AnimationPopup::Reset() {
@@ -21,7 +24,9 @@ void AnimationPopup::Hide() {
     ht::GameObject* popup = &gameObject();
     world().tweens().Cancel(c);
     // Unscaled: popups close while the game is paused too.
-    world().tweens().Scale(c, ht::Vec3(0.f), timeHint).SetUnscaled().OnComplete([popup] { popup->SetActive(false); });
+    world().tweens().Scale(c, ht::Vec3(0.f), timeHint).SetUnscaled().OnComplete([popup] {
+        popup->SetActive(false);
+    });
 }
 
 namespace {
@@ -36,14 +41,18 @@ void EffectCoin::SetUp(ht::Vec2 mid, ht::Vec2 end) {
     auto& tweens = world().tweens();
     tweens.Cancel(gameObject());
     tweens.MoveLocal(gameObject(), LocalTarget(gameObject(), mid), 0.6f).OnComplete([this, end] {
-        world().tweens().MoveLocal(gameObject(), LocalTarget(gameObject(), end), 0.4f).OnComplete([this] { Land(); });
+        world().tweens().MoveLocal(gameObject(), LocalTarget(gameObject(), end), 0.4f).OnComplete([this] {
+            Land();
+        });
     });
 }
 
 void EffectCoin::SetUp(ht::Vec2 end) {
     gameObject().SetActive(true);
     world().tweens().Cancel(gameObject());
-    world().tweens().MoveLocal(gameObject(), LocalTarget(gameObject(), end), 0.5f).OnComplete([this] { Land(); });
+    world().tweens().MoveLocal(gameObject(), LocalTarget(gameObject(), end), 0.5f).OnComplete([this] {
+        Land();
+    });
 }
 
 void EffectCoin::Land() {

@@ -10,7 +10,7 @@ namespace game {
 
 class AnimationPopup : public ht::Component {
     HT_COMPONENT(AnimationPopup)
-public:
+  public:
     ht::GameObject* content = nullptr;  // the panel that scales
     float timeHint = 0.25f;             // seconds of the closing animation
 
@@ -24,7 +24,7 @@ public:
 // One coin of a reward flight.
 class EffectCoin : public ht::Component {
     HT_COMPONENT(EffectCoin)
-public:
+  public:
     // Called when the coin lands (after it is hidden and the coin sound played).
     std::function<void()> onLanded;
 
@@ -33,7 +33,7 @@ public:
     // Straight to end in 0.5 s.
     void SetUp(ht::Vec2 end);
 
-private:
+  private:
     void Land();
 };
 

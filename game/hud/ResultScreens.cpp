@@ -80,7 +80,9 @@ void MissionComplete::Tick() {
     });
 }
 
-void MissionComplete::EndCountDown() { SetActive(imageTime, false); }
+void MissionComplete::EndCountDown() {
+    SetActive(imageTime, false);
+}
 
 // ---------------------------------------------------------------- TimeFinished
 
@@ -145,12 +147,17 @@ void EffectUpScore::Init() {
     }
 }
 
-void EffectUpScore::Start() { Init(); }
+void EffectUpScore::Start() {
+    Init();
+}
 
-void EffectUpScore::StartEffect(int score) { StartEffect(score, 0); }
+void EffectUpScore::StartEffect(int score) {
+    StartEffect(score, 0);
+}
 
 void EffectUpScore::StartEffect(int score, int currentScore) {
-    // A call before the first frame (the panel was just shown) sets up first, so the resting look is the text's own.
+    // A call before the first frame (the panel was just shown) sets up first, so the resting look is the
+    // text's own.
     Init();
     if (myText && mesEffect) {
         // A new start replaces a running animation from the resting look.
@@ -182,10 +189,12 @@ void EffectUpScore::FixedUpdate() {
         if (myText) {
             if (runUp) {
                 myText->color = myText->color + stepColor;
-                myText->fontSize = static_cast<int>(std::nearbyint(static_cast<float>(myText->fontSize) + stepSize));
+                myText->fontSize =
+                    static_cast<int>(std::nearbyint(static_cast<float>(myText->fontSize) + stepSize));
             } else {
                 myText->color = myText->color - stepColor;
-                myText->fontSize = static_cast<int>(std::nearbyint(static_cast<float>(myText->fontSize) - stepSize));
+                myText->fontSize =
+                    static_cast<int>(std::nearbyint(static_cast<float>(myText->fontSize) - stepSize));
             }
         }
     } else if (runUp) {
@@ -206,7 +215,9 @@ void EffectUpScore::FixedUpdate() {
 StartingMessage* StartingMessage::instance = nullptr;
 
 void StartingMessage::Describe(ht::TypeBuilder<StartingMessage>& t) {
-    t.Field("btnGotit", &StartingMessage::btnGotit).Field("btnAds", &StartingMessage::btnAds).Op("HintBtnAds", &StartingMessage::HintBtnAds);
+    t.Field("btnGotit", &StartingMessage::btnGotit)
+        .Field("btnAds", &StartingMessage::btnAds)
+        .Op("HintBtnAds", &StartingMessage::HintBtnAds);
 }
 
 void StartingMessage::Awake() {

@@ -11,7 +11,7 @@ namespace game {
 // number), so it holds while the game is paused.
 class MissionComplete : public ht::Component {
     HT_COMPONENT(MissionComplete)
-public:
+  public:
     static MissionComplete* instance;
     ht::GameObject* btnCancel = nullptr;
     ht::GameObject* imageTime = nullptr;
@@ -25,11 +25,11 @@ public:
     void EndCountDown();
     static void Describe(ht::TypeBuilder<MissionComplete>& t);
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Tick();
     long long serial_ = 0;  // a new CallStart abandons the ticks of the previous one
 };
@@ -38,7 +38,7 @@ private:
 // game's time scale is 0.
 class TimeFinished : public ht::Component {
     HT_COMPONENT(TimeFinished)
-public:
+  public:
     ht::GameObject* btnCancel = nullptr;
     ht::GameObject* imageTime = nullptr;
     ht::Text* txtCountDown = nullptr;
@@ -48,7 +48,7 @@ public:
     void CallStart();
     static void Describe(ht::TypeBuilder<TimeFinished>& t);
 
-private:
+  private:
     ht::Coroutine CountDown();
     ht::CoroutineId run_ = 0;
 };
@@ -57,7 +57,7 @@ private:
 // colour on the way.
 class EffectUpScore : public ht::Component {
     HT_COMPONENT(EffectUpScore)
-public:
+  public:
     int timeEffect = 10;
     int timeHalfEffect = 5;
     ht::Color colorEffect = ht::Color::Yellow();
@@ -76,11 +76,11 @@ public:
     void StartEffect(int score, int currentScore);
     static void Describe(ht::TypeBuilder<EffectUpScore>& t);
 
-protected:
+  protected:
     void Start() override;
     void FixedUpdate() override;
 
-private:
+  private:
     void Init();
     void Show(float value);
     bool initialised_ = false;
@@ -89,7 +89,7 @@ private:
 // The level-start message panel: an acknowledge button and a button that offers an advert.
 class StartingMessage : public ht::Component {
     HT_COMPONENT(StartingMessage)
-public:
+  public:
     static StartingMessage* instance;
     ht::GameObject* btnGotit = nullptr;
     ht::GameObject* btnAds = nullptr;
@@ -97,7 +97,7 @@ public:
     void HintBtnAds();
     static void Describe(ht::TypeBuilder<StartingMessage>& t);
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The on-screen driving controls of the three steering schemes: pedals always, left/right buttons for the
-// button scheme, a steering wheel for the wheel scheme, nothing extra for tilt. Held controls count as input of
-// the frame, as keys do.
+// button scheme, a steering wheel for the wheel scheme, nothing extra for tilt. Held controls count as input
+// of the frame, as keys do.
 
 #include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
@@ -10,7 +10,7 @@ namespace game {
 
 class TouchControls : public ht::Component {
     HT_COMPONENT(TouchControls)
-public:
+  public:
     ht::HoldButton* gas = nullptr;
     ht::HoldButton* brake = nullptr;
     ht::HoldButton* left = nullptr;
@@ -20,7 +20,7 @@ public:
     ht::GameObject* buttonsGroup = nullptr;  // left/right
     ht::GameObject* wheelGroup = nullptr;
 
-protected:
+  protected:
     void Update() override;
 };
 

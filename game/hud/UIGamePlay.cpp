@@ -1,11 +1,11 @@
 #include "game/hud/UIGamePlay.h"
 
 #include "engine/core/World.h"
+#include "game/Scenes.h"
 #include "game/core/Keys.h"
-#include "game/services/ads/AdsManager.h"
 #include "game/hud/Popups.h"
 #include "game/hud/ResultScreens.h"
-#include "game/Scenes.h"
+#include "game/services/ads/AdsManager.h"
 
 namespace game {
 namespace {
@@ -136,7 +136,8 @@ void UIGamePlay::EarnCoinGameplay() {
     pointsGamePlay += pointPlus;
     if (!coinAnimUI || !posStartAnimCoin || !posMidAnimCoin || !posEndAnimCoin) {
         if (textPointsGamePlay) {
-            if (auto* fx = textPointsGamePlay->gameObject().GetComponent<EffectUpScore>()) fx->StartEffect(pointsGamePlay, pointsGamePlay - pointPlus);
+            if (auto* fx = textPointsGamePlay->gameObject().GetComponent<EffectUpScore>())
+                fx->StartEffect(pointsGamePlay, pointsGamePlay - pointPlus);
         }
         return;
     }
@@ -220,7 +221,8 @@ void UIGamePlay::HintPopRate() {
 void UIGamePlay::Rate_Star(int index) {
     world().prefs().SetInt(Keys::KeyStar, index);
     for (int i = 0; i < static_cast<int>(_Star.size()); ++i)
-        if (_Star[static_cast<std::size_t>(i)]) _Star[static_cast<std::size_t>(i)]->sprite = i < index ? starOn : starOff;
+        if (_Star[static_cast<std::size_t>(i)])
+            _Star[static_cast<std::size_t>(i)]->sprite = i < index ? starOn : starOff;
     if (index == 5) {
         world().device().OpenURL("market://details?id=" + world().device().packageName);
         world().prefs().SetInt(Keys::KeyEpRateStar, 1);
@@ -249,6 +251,8 @@ void UIGamePlay::HintPopNotiUnlockCar() {
     world().LoadScene(1);
 }
 
-void UIGamePlay::ShowAdsGamePlay() { ads::ShowFullAds("end_game"); }
+void UIGamePlay::ShowAdsGamePlay() {
+    ads::ShowFullAds("end_game");
+}
 
 }  // namespace game

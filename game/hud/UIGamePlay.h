@@ -15,7 +15,7 @@ namespace game {
 
 // A mode controller that the HUD tells about lives.
 class LivesListener {
-public:
+  public:
     virtual ~LivesListener() = default;
     virtual void LifeLost() = 0;
     virtual void ExtraLifeSuccess() = 0;
@@ -24,7 +24,7 @@ public:
 
 class UIGamePlay : public ht::Component {
     HT_COMPONENT(UIGamePlay)
-public:
+  public:
     static UIGamePlay* instance;
     // The stunt and racing controllers register here while they are alive.
     static void RegisterLivesListener(Mode mode, LivesListener* listener);
@@ -80,12 +80,12 @@ public:
 
     static void Describe(ht::TypeBuilder<UIGamePlay>& t);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     LivesListener* Listener() const;
     ht::Coroutine StartEffCoinReward(int number);
     ht::Coroutine ShowRateSuccess();

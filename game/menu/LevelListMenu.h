@@ -2,8 +2,8 @@
 // A plain level list in the main menu's place: pick a stunt level (open ones only) and a car, buy a car with
 // coins, and go. On the first visit it applies the first-run values (sound on, 500 coins).
 
-#include "engine/core/Component.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
 
 #include <vector>
@@ -12,7 +12,7 @@ namespace game {
 
 class LevelListMenu : public ht::Component {
     HT_COMPONENT(LevelListMenu)
-public:
+  public:
     static constexpr int kStuntLevels = 15;
     std::vector<ht::Button*> levelButtons;  // index 0 is level 1
     ht::Text* carText = nullptr;
@@ -36,10 +36,10 @@ public:
     void Refresh();
     static void Describe(ht::TypeBuilder<LevelListMenu>& t);
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     void StepCar(int dir);
 };
 

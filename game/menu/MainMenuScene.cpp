@@ -36,7 +36,9 @@ void LevelListMenu::Start() {
     Refresh();
 }
 
-bool LevelListMenu::Owns(int car) const { return car == 0 || world().prefs().GetInt(Keys::Car(car), 0) == 1; }
+bool LevelListMenu::Owns(int car) const {
+    return car == 0 || world().prefs().GetInt(Keys::Car(car), 0) == 1;
+}
 
 void LevelListMenu::BuyCar() {
     auto& p = world().prefs();
@@ -78,8 +80,12 @@ void LevelListMenu::StepCar(int dir) {
     Refresh();
 }
 
-void LevelListMenu::NextCar() { StepCar(1); }
-void LevelListMenu::PreviousCar() { StepCar(-1); }
+void LevelListMenu::NextCar() {
+    StepCar(1);
+}
+void LevelListMenu::PreviousCar() {
+    StepCar(-1);
+}
 
 void LevelListMenu::PlayLevel(int level) {
     auto& p = world().prefs();
@@ -94,15 +100,18 @@ void BuildMainMenuScene(ht::World& w) {
     AddGameWideObjects(w);
     auto& canvas = ui::Canvas(w, "Canvas");
     ui::Image(w, "Background", canvas, ui::Anchor::Fill(), {0, 0}, {0, 0}, {0.06f, 0.1f, 0.2f, 1});
-    auto& title = ui::Label(w, "Title", canvas, ui::Anchor::At(0.5f, 1), {0, -70}, {900, 90}, "STUNT LEVELS", 56, ui::palette::Gold);
+    auto& title = ui::Label(w, "Title", canvas, ui::Anchor::At(0.5f, 1), {0, -70}, {900, 90}, "STUNT LEVELS",
+                            56, ui::palette::Gold);
     title.bold = true;
     auto& menu = w.CreateObject("LevelList").AddComponent<LevelListMenu>();
-    menu.coinsText = &ui::Label(w, "TotalCoins", canvas, ui::Anchor::At(1, 1), {-110, -50}, {200, 50}, "0", 34, ui::palette::Gold);
+    menu.coinsText = &ui::Label(w, "TotalCoins", canvas, ui::Anchor::At(1, 1), {-110, -50}, {200, 50}, "0",
+                                34, ui::palette::Gold);
     auto& grid = ui::Rect(w, "LevelGrid", canvas, ui::Anchor::Center(), {0, 20}, {900, 330});
     for (int i = 0; i < LevelListMenu::kStuntLevels; ++i) {
         int col = i % 5, row = i / 5;
         auto& b = ui::Button(w, fmt::format("Level {}", i + 1), grid, ui::Anchor::At(0.5f, 0.5f),
-                             {(col - 2) * 170.f, (1 - row) * 110.f}, {140, 90}, std::to_string(i + 1), ui::palette::Button, 40);
+                             {(col - 2) * 170.f, (1 - row) * 110.f}, {140, 90}, std::to_string(i + 1),
+                             ui::palette::Button, 40);
         int level = i + 1;
         b.AddListener([&menu, level] { menu.PlayLevel(level); });
         b.boundOperation = fmt::format("LevelListMenu.PlayLevel {}", level);
@@ -113,11 +122,13 @@ void BuildMainMenuScene(ht::World& w) {
     auto& next = ui::Button(w, "NextCar", canvas, ui::Anchor::At(0.5f, 0), {200, 90}, {90, 70}, ">");
     next.Bind(menu, "NextCar");
     menu.carText = &ui::Label(w, "CarName", canvas, ui::Anchor::At(0.5f, 0), {0, 90}, {300, 70}, "CAR 1", 32);
-    auto& buy = ui::Button(w, "BuyButton", canvas, ui::Anchor::At(0.5f, 0), {380, 90}, {220, 70}, "BUY", ui::palette::ButtonGreen, 28);
+    auto& buy = ui::Button(w, "BuyButton", canvas, ui::Anchor::At(0.5f, 0), {380, 90}, {220, 70}, "BUY",
+                           ui::palette::ButtonGreen, 28);
     buy.Bind(menu, "BuyCar");
     menu.buyButton = &buy;
     menu.buyText = buy.transform().Find("Text")->gameObject().GetComponent<ht::Text>();
-    menu.message = &ui::Label(w, "Message", canvas, ui::Anchor::At(0.5f, 0), {0, 30}, {700, 40}, "", 26, ui::palette::Gold);
+    menu.message = &ui::Label(w, "Message", canvas, ui::Anchor::At(0.5f, 0), {0, 30}, {700, 40}, "", 26,
+                              ui::palette::Gold);
     auto& music = w.CreateObject("MenuMusic").AddComponent<ht::AudioSource>();
     music.clip = w.resources().LoadClip("Sounds/music_menu_0");
     music.loop = true;
@@ -125,7 +136,8 @@ void BuildMainMenuScene(ht::World& w) {
     auto& click = w.CreateObject("ButtonClickSound").AddComponent<ht::AudioSource>();
     click.clip = w.resources().LoadClip("Sounds/button_click");
     menu.click = &click;
-    for (auto* b : w.FindObjectsOfType<ht::Button>()) b->AddListener([&click] { click.Play(); });
+    for (auto* b : w.FindObjectsOfType<ht::Button>())
+        b->AddListener([&click] { click.Play(); });
     auto& loading = ui::Popup(w, "loadingPanel", canvas, {500, 160}, "LOADING...");
     loading.SetActive(false);
     menu.loadingPanel = &loading;

@@ -18,13 +18,15 @@ void Note(std::string s) {
 
 class Recorder : public Component {
     HT_COMPONENT(Recorder)
-public:
+  public:
     std::string id = "r";
     bool destroySelfInUpdate = false;
     void Ping() { Note(id + ".Ping"); }
-    static void Describe(TypeBuilder<Recorder>& t) { t.Field("id", &Recorder::id).Op("Ping", &Recorder::Ping); }
+    static void Describe(TypeBuilder<Recorder>& t) {
+        t.Field("id", &Recorder::id).Op("Ping", &Recorder::Ping);
+    }
 
-protected:
+  protected:
     void Awake() override { Note(id + ".Awake"); }
     void OnEnable() override { Note(id + ".OnEnable"); }
     void Start() override { Note(id + ".Start"); }
@@ -39,7 +41,7 @@ protected:
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gLog = &log; }
     void TearDown() override { gLog = nullptr; }
     std::vector<std::string> log;
@@ -127,7 +129,7 @@ TEST_F(LifecycleTest, ScenesReplaceTheirObjectsButPersistentOnesSurvive) {
 
 class Sequencer : public Component {
     HT_COMPONENT(Sequencer)
-public:
+  public:
     std::vector<std::string> marks;
     Coroutine GameWait() {
         marks.push_back("start");
@@ -151,7 +153,8 @@ public:
 };
 
 void RunFrames(World& w, int n, float dt = 1.f / 60) {
-    for (int i = 0; i < n; ++i) w.Frame(dt);
+    for (int i = 0; i < n; ++i)
+        w.Frame(dt);
 }
 
 TEST(Sequences, GameTimeWaitsHoldAtTimeScaleZeroWhileRealTimeWaitsGoOn) {
@@ -263,16 +266,16 @@ namespace {
 
 class SelfDestroyer : public Component {
     HT_COMPONENT(SelfDestroyer)
-protected:
+  protected:
     void Awake() override { world().Destroy(gameObject()); }
 };
 
 class Hider : public Component {
     HT_COMPONENT(Hider)
-public:
+  public:
     GameObject* victim = nullptr;
 
-protected:
+  protected:
     void OnDisable() override {
         if (victim) world().Destroy(*victim);
     }

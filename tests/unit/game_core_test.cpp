@@ -18,10 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 
 class GameManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("ht-gm-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("ht-gm-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         std::ofstream(dir / "NameCar.txt", std::ios::binary) << "Ann,Bob,,Cy";
         ht::WorldServices s;
@@ -44,7 +45,8 @@ protected:
 };
 
 TEST_F(GameManagerTest, OneInstanceSurvivesLoadsAndLaterCopiesGo) {
-    world->RegisterScene({1, "A", [](ht::World& w) { w.CreateObject("GameManager").AddComponent<GameManager>(); }});
+    world->RegisterScene(
+        {1, "A", [](ht::World& w) { w.CreateObject("GameManager").AddComponent<GameManager>(); }});
     world->LoadSceneNow("A");
     GameManager* first = GameManager::instance;
     ASSERT_NE(first, nullptr);
@@ -79,9 +81,10 @@ TEST(CountryCodes, EveryLanguageHasACodeAndUnknownValuesGiveUs) {
         int language;
         const char* code;
     };
-    const Case cases[] = {{0, "za"}, {2, "us"}, {4, "bj"}, {7, "hk"}, {12, "fu"}, {16, "us"}, {31, "sp"},
+    const Case cases[] = {{0, "za"},  {2, "us"},  {4, "bj"},  {7, "hk"},  {12, "fu"}, {16, "us"},  {31, "sp"},
                           {40, "cn"}, {41, "cn"}, {42, "us"}, {43, "us"}, {-1, "us"}, {1000, "us"}};
-    for (auto& c : cases) EXPECT_EQ(GameManager::ToCountryCode(c.language), c.code) << c.language;
+    for (auto& c : cases)
+        EXPECT_EQ(GameManager::ToCountryCode(c.language), c.code) << c.language;
 }
 
 TEST_F(GameManagerTest, BigBonusCountsGameSecondsUpToItsLength) {
@@ -89,10 +92,12 @@ TEST_F(GameManagerTest, BigBonusCountsGameSecondsUpToItsLength) {
     gm.maxTimeBigBonus = 3;
     gm.ResetTimeBigBonus();
     world->SetTimeScale(0);
-    for (int i = 0; i < 120; ++i) world->Frame(1.f / 60);
+    for (int i = 0; i < 120; ++i)
+        world->Frame(1.f / 60);
     EXPECT_EQ(gm.currentTimeBigBonus, 0) << "paused: the countdown waits";
     world->SetTimeScale(1);
-    for (int i = 0; i < 300; ++i) world->Frame(1.f / 60);
+    for (int i = 0; i < 300; ++i)
+        world->Frame(1.f / 60);
     EXPECT_EQ(gm.currentTimeBigBonus, 3);
 }
 
@@ -154,7 +159,8 @@ TEST(SteeringSchemeRules, IconsAndTheCarSettingsFollowTheScheme) {
         bool wheel, tilt;
         int selectedIcon;  // 0 buttons, 1 steering, 2 tilt
     };
-    const Case cases[] = {{0, false, false, 0}, {1, true, false, 1}, {2, false, true, 2}, {5, false, false, 0}};
+    const Case cases[] = {
+        {0, false, false, 0}, {1, true, false, 1}, {2, false, true, 2}, {5, false, false, 0}};
     for (auto& c : cases) {
         SettingsScene sc;
         sc.w.prefs().SetInt("Controls", c.stored);
@@ -164,7 +170,8 @@ TEST(SteeringSchemeRules, IconsAndTheCarSettingsFollowTheScheme) {
         EXPECT_EQ(steering.useTilt, c.tilt) << c.stored;
         sc.s.SetValues(sc.w);
         ht::Image* icons[] = {sc.s.ButtonsControlIMG, sc.s.SteeringControlsIMG, sc.s.TiltControlsIMG};
-        for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(icons[i]->color.a, i == c.selectedIcon ? 1.f : 0.3f) << c.stored << " icon " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(icons[i]->color.a, i == c.selectedIcon ? 1.f : 0.3f) << c.stored << " icon " << i;
     }
     SettingsScene sc;
     sc.s.SettiltControls(sc.w);

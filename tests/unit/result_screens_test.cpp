@@ -25,7 +25,8 @@ Panel MakePanel(ht::World& w) {
 }
 
 void Seconds(ht::World& w, double s) {
-    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) w.Frame(1.f / 60);
+    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i)
+        w.Frame(1.f / 60);
 }
 
 TEST(MissionCompleteCountdown, TicksOncePerGameSecondAndHoldsWhilePaused) {
@@ -40,7 +41,8 @@ TEST(MissionCompleteCountdown, TicksOncePerGameSecondAndHoldsWhilePaused) {
     EXPECT_EQ(p.number->text, "5");
     EXPECT_FALSE(p.cancel->activeSelf());
     Seconds(w, 0.5);
-    EXPECT_NEAR(p.number->transform().localScale.x, 0.5f, 0.02f) << "the number shrinks over the first half second";
+    EXPECT_NEAR(p.number->transform().localScale.x, 0.5f, 0.02f)
+        << "the number shrinks over the first half second";
     Seconds(w, 0.55);
     EXPECT_EQ(p.number->text, "4");
     w.SetTimeScale(0);
@@ -87,7 +89,8 @@ TEST(TimeFinishedCountdown, RunsInRealTimeWhileTheGameIsPaused) {
 
 // One physics step at a time.
 void Steps(ht::World& w, int n) {
-    for (int i = 0; i < n; ++i) w.Frame(0.02f);
+    for (int i = 0; i < n; ++i)
+        w.Frame(0.02f);
 }
 
 TEST(EffectUpScoreCount, TwelveStepsSwellTurnShrinkAndSettleOnTheTarget) {
@@ -107,8 +110,8 @@ TEST(EffectUpScoreCount, TwelveStepsSwellTurnShrinkAndSettleOnTheTarget) {
         shown.push_back(text.text);
         sizes.push_back(text.fontSize);
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"205", "210", "215", "220", "225", "230", "235", "240", "245", "250",
-                                               "255", "250"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"205", "210", "215", "220", "225", "230", "235", "240", "245",
+                                               "250", "255", "250"}));
     EXPECT_EQ(sizes, (std::vector<int>{31, 32, 33, 34, 35, 35, 34, 33, 32, 31, 30, 30}));
     EXPECT_FALSE(fx.mesEffect);
     EXPECT_EQ(text.color, ht::Color::White());

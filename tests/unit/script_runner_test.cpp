@@ -32,14 +32,16 @@ TEST(ScriptWords, QuotesEscapesAndComments) {
         auto words = SplitWords(c.line, &error);
         EXPECT_EQ(!error.empty(), c.error) << c.line;
         std::vector<std::string> texts;
-        for (auto& w : words) texts.push_back(w.text);
+        for (auto& w : words)
+            texts.push_back(w.text);
         EXPECT_EQ(texts, c.words) << c.line;
     }
 }
 
 class RunnerTest : public ::testing::Test {
-protected:
-    RunnerTest() : clock(std::make_shared<ManualClock>()), game(Options(clock)), runner(game, *clock, out, err) {}
+  protected:
+    RunnerTest()
+        : clock(std::make_shared<ManualClock>()), game(Options(clock)), runner(game, *clock, out, err) {}
     static game::LaunchOptions Options(std::shared_ptr<ManualClock> c) {
         game::LaunchOptions o;
         o.headless = true;
@@ -122,7 +124,8 @@ TEST_F(RunnerTest, DumpHoldsSceneTimeScalePrefsAndWidgets) {
     w.CreateObject("Title").AddComponent<Text>().text = "Hi";
     ASSERT_EQ(Run("dump\n"), 0);
     std::string json = out.str();
-    for (const char* part : {"\"timescale\":1", "\"Coins\":7", "\"Name\":\"Ana B\"", "\"path\":\"Title\"", "\"text\":\"Hi\""})
+    for (const char* part :
+         {"\"timescale\":1", "\"Coins\":7", "\"Name\":\"Ana B\"", "\"path\":\"Title\"", "\"text\":\"Hi\""})
         EXPECT_NE(json.find(part), std::string::npos) << part << " in " << json;
 }
 

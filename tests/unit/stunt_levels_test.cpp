@@ -373,7 +373,7 @@ TEST(StuntTrackBuilder, FallZonesCatchEveryFallAndNeverTouchTheRoad) {
 // respawn point, a fall zone puts the car back there, the finish ends the run.
 class AutopilotReferee : public ht::Component {
     HT_COMPONENT(AutopilotReferee)
-public:
+  public:
     std::vector<ht::Transform*> path;  // Respawn 0 .. N
     std::vector<int> respawnWaypoint;  // the route waypoint of each respawn point
     ht::AIDriver* driver = nullptr;
@@ -416,7 +416,7 @@ public:
 // Pace notes for the driver: the speed to carry over each jump and across narrow bridges.
 class PaceNotes : public ht::Component {
     HT_COMPONENT(PaceNotes)
-public:
+  public:
     const StuntLevelData* level = nullptr;
     ht::AIDriver* driver = nullptr;
     float cruise = 200;       // km/h
@@ -425,7 +425,7 @@ public:
     float distance = 0;       // where the car is along the track
     std::size_t cursor = 0;
 
-protected:
+  protected:
     void FixedUpdate() override {
         const auto& s = level->layout.samples();
         Vec3 pos = transform().position();

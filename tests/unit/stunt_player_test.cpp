@@ -19,7 +19,8 @@ TEST(StuntFalls, TwoFallZonesInOnePhysicsStepCostOneLife) {
     w.prefs().SetInt("tutoshow", 1);
     ASSERT_TRUE(g.Start("Game"));
     GameManager::instance->currentMode = Mode::Stunts;
-    for (int i = 0; i < 3; ++i) w.Frame(1.f / 60);
+    for (int i = 0; i < 3; ++i)
+        w.Frame(1.f / 60);
     ht::GameObject* car = w.FindWithTag("Player");
     auto zones = w.FindGameObjectsWithTag("collider");
     ASSERT_NE(car, nullptr);

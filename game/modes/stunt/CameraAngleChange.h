@@ -8,7 +8,7 @@ namespace game {
 
 class CameraAngleChange : public ht::Component {
     HT_COMPONENT(CameraAngleChange)
-public:
+  public:
     float camDistance = 8;
     float camAngle = 4;  // the camera's height
     bool changeDistance = false;

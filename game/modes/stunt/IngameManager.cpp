@@ -7,10 +7,10 @@
 #include "engine/vehicle/FollowCamera.h"
 #include "engine/vehicle/SteeringSettings.h"
 #include "game/core/Keys.h"
-#include "game/services/ads/AdsManager.h"
 #include "game/hud/ResultScreens.h"
 #include "game/modes/stunt/LevelDataScript.h"
 #include "game/modes/stunt/PlayerScript.h"
+#include "game/services/ads/AdsManager.h"
 
 #include <fmt/format.h>
 
@@ -39,9 +39,10 @@ void IngameManager::Describe(ht::TypeBuilder<IngameManager>& t) {
         .Field("camAngle", &IngameManager::camAngle)
         .Field("points", &IngameManager::points)
         .Field("listSoundBG", &IngameManager::listSoundBG)
-        .Property("currentSkybox", [](const IngameManager& m) {
-            return ht::Value(m.currentSkybox ? m.currentSkybox->name : std::string());
-        })
+        .Property("currentSkybox",
+                  [](const IngameManager& m) {
+                      return ht::Value(m.currentSkybox ? m.currentSkybox->name : std::string());
+                  })
         .Op("SetControls", &IngameManager::SetControls)
         .Op("HideObjects", &IngameManager::HideObjects)
         .Op("ShowObjects", &IngameManager::ShowObjects)
@@ -104,7 +105,9 @@ void IngameManager::OnDisable() {
     StopAllCoroutines();
 }
 
-PlayerScript* IngameManager::playerScript() const { return Player ? Player->GetComponent<PlayerScript>() : nullptr; }
+PlayerScript* IngameManager::playerScript() const {
+    return Player ? Player->GetComponent<PlayerScript>() : nullptr;
+}
 
 void IngameManager::Start() {
     auto& w = world();
@@ -129,7 +132,8 @@ void IngameManager::Start() {
     w.audio().listenerVolume = 1;
     // 4. Music for this run.
     if (settings.BackGroundMusic && !listSoundBG.empty()) {
-        settings.BackGroundMusic->clip = listSoundBG[static_cast<std::size_t>(w.random().Range(0, static_cast<int>(listSoundBG.size())))];
+        settings.BackGroundMusic->clip =
+            listSoundBG[static_cast<std::size_t>(w.random().Range(0, static_cast<int>(listSoundBG.size())))];
         settings.BackGroundMusic->loop = true;
         settings.BackGroundMusic->Play();
     }
@@ -143,9 +147,11 @@ void IngameManager::Start() {
     currentLevel = stored;
     if (stored < 1 || stored >= count) {
         currentLevel = count > 1 ? 1 : 0;
-        ht::Log::Warn("Stored level {} is not a stunt level (1 to {}): starting level {}", stored, count - 1, currentLevel);
+        ht::Log::Warn("Stored level {} is not a stunt level (1 to {}): starting level {}", stored, count - 1,
+                      currentLevel);
     }
-    if (LevelDataScript* record = count > 0 ? LevlesScript[static_cast<std::size_t>(currentLevel)] : nullptr) {
+    if (LevelDataScript* record =
+            count > 0 ? LevlesScript[static_cast<std::size_t>(currentLevel)] : nullptr) {
         if (!record->data && !record->build) {
             // Its file could not be read (the log says why): back to the menu rather than a car in the void.
             ht::Log::Error("Stunt level {} cannot be played; returning to the menu", currentLevel);
@@ -198,7 +204,8 @@ void IngameManager::SpawnPlayer() {
         ht::Log::Warn("Stored car {} does not exist: driving car 0", car);
         car = 0;
     }
-    Player = &PlayerVehicles[static_cast<std::size_t>(car)](world(), spawnPoint->position(), spawnPoint->rotation());
+    Player = &PlayerVehicles[static_cast<std::size_t>(car)](world(), spawnPoint->position(),
+                                                            spawnPoint->rotation());
     if (drivingCamera) drivingCamera->target = Player;
     ApplyOldCarHandicap();
 }
@@ -221,7 +228,9 @@ void IngameManager::ApplyOldCarHandicap() {
     }
 }
 
-void IngameManager::SetControls() { useSteeringWheel = SoundControlSettings::ApplyControls(world()); }
+void IngameManager::SetControls() {
+    useSteeringWheel = SoundControlSettings::ApplyControls(world());
+}
 
 void IngameManager::HideObjects() {
     for (auto* o : OptionalItems)
@@ -264,7 +273,8 @@ void IngameManager::SkipBtn() {
     if (drivingCamera) drivingCamera->following = true;
     useTimer = true;
     if (currentLevel >= 0 && currentLevel < static_cast<int>(LevlesScript.size())) {
-        if (auto* record = LevlesScript[static_cast<std::size_t>(currentLevel)]; record && record->CameraPosition)
+        if (auto* record = LevlesScript[static_cast<std::size_t>(currentLevel)];
+            record && record->CameraPosition)
             record->CameraPosition->gameObject().SetActive(false);
     }
     if (world().prefs().GetInt(Keys::TutShow, 0) == 0 && tutoObjects) tutoObjects->SetActive(true);
@@ -314,7 +324,8 @@ void IngameManager::ExtraLifeSuccess() {
 void IngameManager::TimeFinished() {
     if (timeFinishedPanel) {
         timeFinishedPanel->SetActive(true);
-        if (auto* countdown = timeFinishedPanel->GetComponentInChildren<game::TimeFinished>()) countdown->CallStart();
+        if (auto* countdown = timeFinishedPanel->GetComponentInChildren<game::TimeFinished>())
+            countdown->CallStart();
     }
     useTimer = false;
     HideObjects();
@@ -322,7 +333,9 @@ void IngameManager::TimeFinished() {
     world().SetTimeScale(0);
 }
 
-void IngameManager::ExtraTimeBTN() { ads::ShowFullAds("end_game"); }
+void IngameManager::ExtraTimeBTN() {
+    ads::ShowFullAds("end_game");
+}
 
 void IngameManager::ExtraTimeReward() {
     ads::ShowReward([this] { ExtraTimeSuccess(); });
@@ -355,7 +368,8 @@ void IngameManager::ownadCloseClick() {
 
 void IngameManager::Update() {
     if (Rotateskybox && currentSkybox)
-        currentSkybox->SetFloat("_Rotation", static_cast<float>(world().time().time - levelStartTime_) * skyboxRotationSpeed);
+        currentSkybox->SetFloat(
+            "_Rotation", static_cast<float>(world().time().time - levelStartTime_) * skyboxRotationSpeed);
     if (!useTimer || GameFinished) return;
     if (currentLevel <= 3) {
         if (TimeShow) TimeShow->text = "UNLIMITED";

@@ -26,7 +26,7 @@ using CarTemplate = std::function<ht::GameObject&(ht::World&, const ht::Vec3&, c
 
 class IngameManager : public ht::Component, public LivesListener {
     HT_COMPONENT(IngameManager)
-public:
+  public:
     static IngameManager* instance;
 
     std::vector<LevelDataScript*> LevlesScript;
@@ -120,7 +120,7 @@ public:
     PlayerScript* playerScript() const;
     static void Describe(ht::TypeBuilder<IngameManager>& t);
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
@@ -129,7 +129,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void SpawnPlayer();
     void ApplyOldCarHandicap();
     void PickSky();

@@ -5,7 +5,9 @@
 namespace game {
 
 namespace {
-ht::Value TransformName(const ht::Transform* t) { return t ? &t->gameObject() : static_cast<ht::GameObject*>(nullptr); }
+ht::Value TransformName(const ht::Transform* t) {
+    return t ? &t->gameObject() : static_cast<ht::GameObject*>(nullptr);
+}
 }  // namespace
 
 void LevelDataScript::Describe(ht::TypeBuilder<LevelDataScript>& t) {

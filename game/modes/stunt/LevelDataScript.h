@@ -15,7 +15,7 @@ struct StuntLevelData;
 
 class LevelDataScript : public ht::Component {
     HT_COMPONENT(LevelDataScript)
-public:
+  public:
     ht::Transform* spawnPoint = nullptr;
     float LevelTimer = 120;
     ht::Transform* CameraPosition = nullptr;
@@ -23,7 +23,8 @@ public:
     ht::Transform* checkpoints = nullptr;
     ht::GameObject* CheckPointsArea = nullptr;
 
-    // The level's data, read and checked when the scene loads; the track is built from it on first activation.
+    // The level's data, read and checked when the scene loads; the track is built from it on first
+    // activation.
     std::shared_ptr<const StuntLevelData> data;
     // Builds the track objects under this record and fills the fields above (set by the scene).
     std::function<void(LevelDataScript&)> build;
@@ -33,17 +34,17 @@ public:
 
     static void Describe(ht::TypeBuilder<LevelDataScript>& t);
 
-protected:
+  protected:
     void Awake() override { Build(); }
 
-private:
+  private:
     bool built_ = false;
 };
 
 // A coin on the track; `number` is the index of the respawn point it stands for.
 class NumberCoin : public ht::Component {
     HT_COMPONENT(NumberCoin)
-public:
+  public:
     int number = 0;
     static void Describe(ht::TypeBuilder<NumberCoin>& t) { t.Field("number", &NumberCoin::number); }
 };

@@ -38,15 +38,18 @@ void PlayerScript::UnsubscribeOldCar(int id) {
 
 void PlayerScript::RaiseOldCar() {
     auto copy = OldCar().handlers;  // a handler may unsubscribe
-    for (auto& [id, fn] : copy) fn();
+    for (auto& [id, fn] : copy)
+        fn();
 }
 
 void PlayerScript::Describe(ht::TypeBuilder<PlayerScript>& t) {
     t.Field("winGame", &PlayerScript::winGame)
         .Field("path", &PlayerScript::path)
-        .Property("PosReset", [](const PlayerScript& p) {
-            return ht::Value(p.PosReset ? &p.PosReset->gameObject() : static_cast<ht::GameObject*>(nullptr));
-        })
+        .Property("PosReset",
+                  [](const PlayerScript& p) {
+                      return ht::Value(p.PosReset ? &p.PosReset->gameObject()
+                                                  : static_cast<ht::GameObject*>(nullptr));
+                  })
         .Op("Respawn", &PlayerScript::Respawn);
 }
 
@@ -58,7 +61,8 @@ void PlayerScript::Start() {
     PathGroup = nullptr;
     if (managerScript && managerScript->currentLevel >= 0 &&
         managerScript->currentLevel < static_cast<int>(managerScript->LevlesScript.size())) {
-        if (auto* record = managerScript->LevlesScript[static_cast<std::size_t>(managerScript->currentLevel)]) {
+        if (auto* record =
+                managerScript->LevlesScript[static_cast<std::size_t>(managerScript->currentLevel)]) {
             PathGroup = record->checkpoints;
         }
     }
@@ -101,7 +105,8 @@ void PlayerScript::OnTriggerEnter(ht::GameObject& other) {
             if (coin->number >= 0 && coin->number < static_cast<int>(path.size())) {
                 PosReset = path[static_cast<std::size_t>(coin->number)];
             } else {
-                ht::Log::Warn("Coin '{}' stands for respawn point {}, which the level does not have", other.name, coin->number);
+                ht::Log::Warn("Coin '{}' stands for respawn point {}, which the level does not have",
+                              other.name, coin->number);
             }
         }
         other.SetActive(false);
@@ -137,7 +142,8 @@ void PlayerScript::Reposition() {
         transform().SetPosition(pos);
         transform().SetRotation(rot);
     }
-    if (managerScript && managerScript->drivingCameraObject) managerScript->drivingCameraObject->transform().SetPosition(pos);
+    if (managerScript && managerScript->drivingCameraObject)
+        managerScript->drivingCameraObject->transform().SetPosition(pos);
     transform().SetRotation(rot);
 }
 

@@ -18,7 +18,7 @@ class IngameManager;
 
 class PlayerScript : public ht::Component {
     HT_COMPONENT(PlayerScript)
-public:
+  public:
     ht::CarController* carController = nullptr;
     IngameManager* managerScript = nullptr;
     ht::Rigidbody* RB = nullptr;
@@ -36,10 +36,10 @@ public:
     void OnTriggerEnter(ht::GameObject& other) override;
     static void Describe(ht::TypeBuilder<PlayerScript>& t);
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     void Reposition();
     long long fallStep_ = -1;  // the physics step of the last fall-off
 };

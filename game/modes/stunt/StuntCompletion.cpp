@@ -5,11 +5,11 @@
 #include "game/Scenes.h"
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
-#include "game/services/ads/AdsManager.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
 #include "game/modes/stunt/IngameManager.h"
 #include "game/modes/stunt/LevelDataScript.h"
+#include "game/services/ads/AdsManager.h"
 
 namespace game {
 namespace {
@@ -60,7 +60,8 @@ void IngameManager::ShowLevelComplete() {
     // 3.
     if (MissionCompletePanel) {
         MissionCompletePanel->SetActive(true);
-        if (auto* countdown = MissionCompletePanel->GetComponentInChildren<MissionComplete>()) countdown->CallStart();
+        if (auto* countdown = MissionCompletePanel->GetComponentInChildren<MissionComplete>())
+            countdown->CallStart();
     }
     // 4.
     if (GameManager::instance) GameManager::instance->IncreaseCountWinGame();
@@ -130,7 +131,8 @@ void IngameManager::NextLevel() {
             if (prefs.GetInt(Keys::Car(car), 0) != 0) return true;
         return false;
     };
-    if (currentLevel == 3 && prefs.GetInt(Keys::KeyEpRateStar, 0) == 0 && prefs.GetInt(Keys::RandomStartGame, 0) == 1) {
+    if (currentLevel == 3 && prefs.GetInt(Keys::KeyEpRateStar, 0) == 0 &&
+        prefs.GetInt(Keys::RandomStartGame, 0) == 1) {
         if (UIGamePlay::instance) UIGamePlay::instance->ShowPopRateUs(true);
         return;
     }
@@ -177,8 +179,10 @@ void IngameManager::LevelFailLives() {
 void IngameManager::checkForold() {
     int car = world().prefs().GetInt(Keys::SelectedVehicle, 0);
     const char* buy = nullptr;
-    if ((car == 0 || car == 1) && currentLevel >= 8) buy = "BUY NEW MIGHTY CAR FROM MAIN MENU";
-    else if (car == 2 && currentLevel >= 9) buy = "BUY NEW BEAST CAR FROM MAIN MENU";
+    if ((car == 0 || car == 1) && currentLevel >= 8)
+        buy = "BUY NEW MIGHTY CAR FROM MAIN MENU";
+    else if (car == 2 && currentLevel >= 9)
+        buy = "BUY NEW BEAST CAR FROM MAIN MENU";
     if (!buy) return;
     if (oldcarText) oldcarText->text = std::string("THIS CAR IS TOO OLD TO PERFORM NEW STUNTS!\n") + buy;
     if (oldCarShowDialogue) oldCarShowDialogue->SetActive(true);

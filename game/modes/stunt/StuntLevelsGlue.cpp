@@ -39,7 +39,9 @@ const std::vector<LoadedLevel>& Levels() {
 }
 }  // namespace
 
-void AddPlayerControls(ht::World&, ht::GameObject& car) { car.AddComponent<ht::PlayerCarControl>(); }
+void AddPlayerControls(ht::World&, ht::GameObject& car) {
+    car.AddComponent<ht::PlayerCarControl>();
+}
 
 std::vector<std::string> CheckStuntLevelFiles() {
     std::vector<std::string> errors;

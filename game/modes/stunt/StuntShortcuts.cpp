@@ -25,11 +25,16 @@ void StuntShortcuts::Update() {
     const auto& in = w.input();
     if (in.WasPressed("Pause")) {
         // Esc closes what is open before it pauses.
-        if (Shown(w, "PausePanel")) Press(w, "ResumeButton");
-        else if (Shown(w, "tutoObjects")) Press(w, "TutorialNext");
-        else if (Shown(w, "oldCarShowDialogue")) Press(w, "OldCarOk");
-        else if (Shown(w, "modeDialogue")) Press(w, "ModeOk");
-        else Press(w, "PauseButton");
+        if (Shown(w, "PausePanel"))
+            Press(w, "ResumeButton");
+        else if (Shown(w, "tutoObjects"))
+            Press(w, "TutorialNext");
+        else if (Shown(w, "oldCarShowDialogue"))
+            Press(w, "OldCarOk");
+        else if (Shown(w, "modeDialogue"))
+            Press(w, "ModeOk");
+        else
+            Press(w, "PauseButton");
     }
     if (in.WasPressed("Reset")) Press(w, "ResetButton");
     if (in.WasPressed("Camera")) Press(w, "CameraButton");

@@ -8,7 +8,7 @@ namespace game {
 
 class StuntShortcuts : public ht::Component {
     HT_COMPONENT(StuntShortcuts)
-protected:
+  protected:
     void Update() override;
 };
 

@@ -61,7 +61,9 @@ void TutorialHandler::Close() {
     gameObject().SetActive(false);
 }
 
-void HintTextHello::Start() { StartCoroutine(HideLater()); }
+void HintTextHello::Start() {
+    StartCoroutine(HideLater());
+}
 
 ht::Coroutine HintTextHello::HideLater() {
     co_await ht::WaitForSeconds(3);

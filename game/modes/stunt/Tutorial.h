@@ -12,7 +12,7 @@ namespace game {
 
 class TutorialHandler : public ht::Component {
     HT_COMPONENT(TutorialHandler)
-public:
+  public:
     std::vector<std::string> textToShow;
     std::vector<ht::GameObject*> objectsToShow;
     ht::Text* textField = nullptr;
@@ -21,10 +21,10 @@ public:
     void next();
     static void Describe(ht::TypeBuilder<TutorialHandler>& t);
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     ht::Coroutine ShowFirstPage();
     void HideAll();
     void ShowPage(int page);
@@ -33,10 +33,10 @@ private:
 
 class HintTextHello : public ht::Component {
     HT_COMPONENT(HintTextHello)
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     ht::Coroutine HideLater();
 };
 

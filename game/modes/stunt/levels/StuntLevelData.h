@@ -19,12 +19,12 @@ namespace game {
 
 // A level file that cannot be used. what() reads "level_07.json: pieces[12].radius: must be at least 8".
 class LevelFileError : public std::runtime_error {
-public:
+  public:
     LevelFileError(std::string file, std::string field, const std::string& problem);
     const std::string& file() const { return file_; }
     const std::string& field() const { return field_; }
 
-private:
+  private:
     std::string file_;
     std::string field_;
 };
@@ -131,7 +131,7 @@ struct JumpInfo {
 };
 
 class TrackLayout {
-public:
+  public:
     // Works out the centre line of the level's pieces, plus the run-out after the finish.
     static TrackLayout Compute(const StuntLevelData& level);
 
@@ -147,7 +147,7 @@ public:
     // The first and one past the last sample of a piece (the run-out is piece pieces.size()).
     std::pair<std::size_t, std::size_t> PieceSamples(int piece) const;
 
-private:
+  private:
     std::vector<TrackSample> samples_;
     std::vector<float> pieceStart_;
     std::vector<std::size_t> pieceFirst_;

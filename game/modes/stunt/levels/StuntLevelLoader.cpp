@@ -90,7 +90,7 @@ const char* TypeName(const json& j) {
 
 // Reads one file's JSON, remembering where it is so that every problem can name its field.
 class Reader {
-public:
+  public:
     explicit Reader(std::string file) : file_(std::move(file)) {}
 
     [[noreturn]] void Fail(const std::string& path, const std::string& problem) const {
@@ -196,7 +196,7 @@ public:
         return {c[0], c[1], c[2], 1};
     }
 
-private:
+  private:
     std::string file_;
 };
 

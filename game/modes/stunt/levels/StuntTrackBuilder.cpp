@@ -101,7 +101,7 @@ void Column(Mesh& m, const Vec3& base, float y1, float r0, float r1, int sides, 
 // ---- a small deterministic random source (the same scenery on every machine)
 
 class Dice {
-public:
+  public:
     explicit Dice(unsigned seed) : s_(seed * 2654435761u + 0x9e3779b9u) {
         if (s_ == 0) s_ = 1;
     }
@@ -113,7 +113,7 @@ public:
     }
     int Pick(int n) { return std::min(n - 1, static_cast<int>(Uniform(0, static_cast<float>(n)))); }
 
-private:
+  private:
     std::uint32_t s_;
 };
 

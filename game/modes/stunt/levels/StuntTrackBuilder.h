@@ -32,13 +32,13 @@ namespace game {
 // Turns its object about its own up axis (the coins).
 class CoinSpin : public ht::Component {
     HT_COMPONENT(CoinSpin)
-public:
+  public:
     float degreesPerSecond = 150;
     static void Describe(ht::TypeBuilder<CoinSpin>& t) {
         t.Field("degreesPerSecond", &CoinSpin::degreesPerSecond);
     }
 
-protected:
+  protected:
     void Update() override;
 };
 
