@@ -44,50 +44,44 @@ Tween& TweenManager::Add(Tween::Kind kind, GameObject* obj, float duration) {
     return t;
 }
 
-Tween& TweenManager::Move(GameObject& o, const Vec3& to, float d) {
-    auto& t = Add(Tween::Kind::Move, &o, d);
+Tween& TweenManager::AddTo(Tween::Kind kind, GameObject& o, const Vec3& to, float duration) {
+    auto& t = Add(kind, &o, duration);
     t.to_ = to;
     return t;
+}
+
+Tween& TweenManager::AddTo(Tween::Kind kind, GameObject& o, float to, float duration) {
+    auto& t = Add(kind, &o, duration);
+    t.toValue_ = to;
+    return t;
+}
+
+Tween& TweenManager::Move(GameObject& o, const Vec3& to, float d) {
+    return AddTo(Tween::Kind::Move, o, to, d);
 }
 Tween& TweenManager::MoveLocal(GameObject& o, const Vec3& to, float d) {
-    auto& t = Add(Tween::Kind::MoveLocal, &o, d);
-    t.to_ = to;
-    return t;
+    return AddTo(Tween::Kind::MoveLocal, o, to, d);
 }
 Tween& TweenManager::MoveX(GameObject& o, float v, float d) {
-    auto& t = Add(Tween::Kind::MoveX, &o, d);
-    t.toValue_ = v;
-    return t;
+    return AddTo(Tween::Kind::MoveX, o, v, d);
 }
 Tween& TweenManager::MoveY(GameObject& o, float v, float d) {
-    auto& t = Add(Tween::Kind::MoveY, &o, d);
-    t.toValue_ = v;
-    return t;
+    return AddTo(Tween::Kind::MoveY, o, v, d);
 }
 Tween& TweenManager::MoveZ(GameObject& o, float v, float d) {
-    auto& t = Add(Tween::Kind::MoveZ, &o, d);
-    t.toValue_ = v;
-    return t;
+    return AddTo(Tween::Kind::MoveZ, o, v, d);
 }
 Tween& TweenManager::MoveLocalX(GameObject& o, float v, float d) {
-    auto& t = Add(Tween::Kind::MoveLocalX, &o, d);
-    t.toValue_ = v;
-    return t;
+    return AddTo(Tween::Kind::MoveLocalX, o, v, d);
 }
 Tween& TweenManager::MoveLocalY(GameObject& o, float v, float d) {
-    auto& t = Add(Tween::Kind::MoveLocalY, &o, d);
-    t.toValue_ = v;
-    return t;
+    return AddTo(Tween::Kind::MoveLocalY, o, v, d);
 }
 Tween& TweenManager::MoveLocalZ(GameObject& o, float v, float d) {
-    auto& t = Add(Tween::Kind::MoveLocalZ, &o, d);
-    t.toValue_ = v;
-    return t;
+    return AddTo(Tween::Kind::MoveLocalZ, o, v, d);
 }
 Tween& TweenManager::Scale(GameObject& o, const Vec3& to, float d) {
-    auto& t = Add(Tween::Kind::Scale, &o, d);
-    t.to_ = to;
-    return t;
+    return AddTo(Tween::Kind::Scale, o, to, d);
 }
 Tween& TweenManager::Value(GameObject* owner, float from, float to, float d, std::function<void(float)> fn) {
     auto& t = Add(Tween::Kind::Value, owner, d);

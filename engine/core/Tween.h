@@ -97,6 +97,8 @@ class TweenManager {
 
   private:
     Tween& Add(Tween::Kind kind, GameObject* obj, float duration);
+    Tween& AddTo(Tween::Kind kind, GameObject& obj, const Vec3& to, float duration);
+    Tween& AddTo(Tween::Kind kind, GameObject& obj, float to, float duration);
     const TimeState& time_;
     std::list<Tween> tweens_;
     long long nextId_ = 1;
