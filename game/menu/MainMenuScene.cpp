@@ -3,6 +3,7 @@
 #include "game/core/Keys.h"
 #include "game/core/UiKit.h"
 #include "game/menu/LevelListMenu.h"
+#include "game/services/ads/AdsManager.h"
 
 #include <fmt/format.h>
 
@@ -19,6 +20,9 @@ void LevelListMenu::Describe(ht::TypeBuilder<LevelListMenu>& t) {
 
 void LevelListMenu::Start() {
     if (GameManager::instance) GameManager::instance->stateScene = StateScene::Menu;
+    // The start-up is over: no busy indicator, and no banner over the menu.
+    world().device().activityIndicatorShown = false;
+    ads::HideBanner();
     auto& p = world().prefs();
     if (p.GetInt(Keys::FirstTime, 0) == 0) {
         p.SetInt(Keys::SoundControl, 1);
