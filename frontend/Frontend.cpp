@@ -18,6 +18,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +48,14 @@ double SecondsSinceProcessStart() {
     std::ifstream upFile("/proc/uptime");
     if (!(in >> startTicks) || !(upFile >> uptime)) return -1;
     return uptime - static_cast<double>(startTicks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// CPU time of the whole process (the rasteriser's threads included), in milliseconds. On a shared machine
+// it moves far less with the load than the time on the clock does.
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -84,7 +93,7 @@ struct Frontend::Impl {
     // HT_FRAME_REPORT=1: each frame is waited for and timed, and a summary is logged on exit;
     // HT_FRAME_REPORT=passes also times the renderer's passes.
     bool frameReport = false;
-    double reportMs = 0, reportWorstMs = 0;
+    double reportMs = 0, reportWorstMs = 0, reportCpuMs = 0;
     long long reportFrames = 0;
 
     Impl(World& w, const FrontendOptions& o) : world(w), options(o) {}
@@ -124,10 +133,11 @@ void Frontend::Impl::LogFrameReport() const {
     Log::Info(
         "Frame report: {}x{} (scene {}x{}, quality {}) on {}: first frame {:.0f} ms after the process "
         "started ({:.0f} ms after the front end did); {} frames after it, {:.2f} ms each on average ({:.1f} "
-        "fps), worst {:.1f} ms",
+        "fps), worst {:.1f} ms; CPU {:.2f} ms per frame (all threads)",
         dw, dh, st.sceneWidth, st.sceneHeight, renderer ? QualityName(renderer->quality().level) : "-",
         window.rendererName(), firstFrameSinceProcessStart * 1000, firstFrameSeconds * 1000, reportFrames,
-        avg, avg > 0 ? 1000 / avg : 0, reportWorstMs);
+        avg, avg > 0 ? 1000 / avg : 0, reportWorstMs,
+        reportFrames > 0 ? reportCpuMs / static_cast<double>(reportFrames) : 0);
     if (renderer && renderer->passTimes().frames > 0) {
         const PassTimes& t = renderer->passTimes();
         const auto n = static_cast<double>(t.frames);
@@ -283,6 +293,7 @@ void Frontend::Impl::HandleEvent(const SDL_Event& e) {
 
 bool Frontend::Impl::Frame(float dt) {
     const auto frameStart = std::chrono::steady_clock::now();
+    const double cpuStart = frameReport ? ProcessCpuMs() : 0;
     dt = std::clamp(dt, 0.f, options.maxDeltaTime);
     Vec2 winSize = WindowSize();
     // The pointer acts on the UI as it was drawn last.
@@ -316,6 +327,7 @@ bool Frontend::Impl::Frame(float dt) {
         double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
         reportMs += ms;
         reportWorstMs = std::max(reportWorstMs, ms);
+        reportCpuMs += ProcessCpuMs() - cpuStart;
         ++reportFrames;
     }
     if (world.device().quitRequested) quit = true;

@@ -155,6 +155,7 @@ bool Renderer::SetQuality(const RenderQuality& quality) {
     quality_.renderScale = std::clamp(quality.renderScale, 0.25f, 1.f);
     shadowDistance_ = std::max(quality.shadowDistance, 1.f);
     if (resize) SetShadowMapSize(quality.shadowMapSize);
+    sky_.SetPerVertex(quality_.vertexSky);
     unsigned common = shaders::kLit | shaders::kFog;
     if (quality_.vertexLighting) common |= shaders::kVertexLight;
     unsigned shadowed = common | shaders::kShadows | (quality_.softShadows ? 0u : shaders::kHardShadows);
@@ -350,7 +351,8 @@ void Renderer::RenderView(World& world, const ViewDesc& view, RenderTarget& targ
         SkyView sv;
         Mat4 rotView = view.view;
         rotView[3] = Vec4(0, 0, 0, 1);
-        sv.invViewProjRotation = glm::inverse(view.projection * rotView);
+        sv.viewProjRotation = view.projection * rotView;
+        sv.invViewProjRotation = glm::inverse(sv.viewProjRotation);
         sv.toSun = lights_->sun ? lights_->toLight : Vec3(0.35f, 0.55f, 0.75f);
         sv.fogColor = settings_.fogColor;
         sv.fog = settings_.fog;

@@ -64,6 +64,7 @@ RenderQuality ResolveQuality(const FrontendSettings& s, bool softwareRenderer) {
             q.shadowDistance = 50;
             q.softShadows = false;
             q.vertexLighting = true;
+            q.vertexSky = true;
             break;
         case Quality::Medium:
             q.renderScale = 0.75f;

@@ -46,6 +46,7 @@ struct RenderQuality {
     float shadowDistance = 70;      // metres of the view that receive shadows
     bool softShadows = true;        // 2x2 bilinear-weighted comparisons, else one
     bool vertexLighting = false;    // light per vertex (exact for flat faces) rather than per pixel
+    bool vertexSky = false;         // the sky as a vertex-coloured dome (no clouds) rather than per pixel
     bool operator==(const RenderQuality&) const = default;
 };
 

@@ -317,4 +317,23 @@ void main() {
 }
 )";
 
+const char* const kSkyDomeVertex = R"(#version 330 core
+layout(location = 0) in vec3 aDir;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;  // of the camera's rotation only
+uniform mat3 uTurn;      // the stars' turn with the sky
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    vec4 p = uViewProj * vec4(uTurn * aDir, 1.0);
+    gl_Position = p.xyww;  // on the far plane
+}
+)";
+
+const char* const kSkyDomeFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 }  // namespace ht::frontend::shaders

@@ -17,6 +17,9 @@ extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyBakeFragment;
 extern const char* const kSkyFragment;
+// The per-vertex sky: directions with colours (premultiplied where blended), at the far plane.
+extern const char* const kSkyDomeVertex;
+extern const char* const kSkyDomeFragment;
 
 constexpr int kMaxPointLights = 4;
 
