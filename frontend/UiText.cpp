@@ -237,7 +237,9 @@ void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, con
     if (style.outline) {
         const float d = std::max(
             1.f, std::round(Fonts::PixelSizeForFontSize(static_cast<float>(style.fontSize)) * scale / 22.f));
-        const ImVec2 offsets[8] = {{-d, -d}, {d, -d}, {-d, d}, {d, d}, {0, -d}, {0, d}, {-d, 0}, {d, 0}};
+        // Four diagonal copies read as an outline at game sizes and cost half of eight on a software
+        // rasteriser.
+        const ImVec2 offsets[4] = {{-d, -d}, {d, -d}, {-d, d}, {d, d}};
         for (const Glyphs& g : draws) {
             ImU32 dark = ToImColor({0.05f, 0.05f, 0.08f, 0.75f * g.color.a}, alpha);
             for (const ImVec2& o : offsets)
