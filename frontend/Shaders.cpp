@@ -54,7 +54,7 @@ void main() {
     vec3 n = dot(vNormal, toCamera) < 0.0 ? -vNormal : vNormal;
     float ndl = dot(n, uToLight);
     vec3 h = normalize(uToLight + normalize(toCamera));
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uSpecular * smoothstep(0.0, 0.2, ndl);
+    float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uSpecular * smoothstep(0.0, 0.2, ndl);
     vAmbient = uAmbient * (0.85 + 0.15 * n.y);
 #ifdef POINTS
     for (int i = 0; i < uPointCount; ++i) {
@@ -65,7 +65,7 @@ void main() {
     }
 #endif
     vDirect = uLightColor * max(ndl, 0.0);
-    vSpecular = uLightColor * spec;
+    vSpecular = uLightColor * highlight;
 #endif
     // Offsetting along the normal keeps lit faces free of shadow acne without detaching contact shadows.
     vShadow = uShadowMat * vec4(world.xyz + vNormal * uShadowNormalBias, 1.0);
@@ -155,7 +155,7 @@ void main() {
 #endif
     vec3 v = (uCameraPos - vWorld) / max(dist, 1e-4);
     vec3 h = normalize(uToLight + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uSpecular * smoothstep(0.0, 0.2, ndl);
+    float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uSpecular * smoothstep(0.0, 0.2, ndl);
     // Light from the sky above is a little stronger than the bounce from below.
     vec3 light = uAmbient * (0.85 + 0.15 * n.y) + uLightColor * max(ndl, 0.0) * shadow;
 #ifdef POINTS
@@ -166,7 +166,7 @@ void main() {
         light += uPointColor[i] * max(dot(n, d / max(len, 1e-4)), 0.0) * att * att;
     }
 #endif
-    col = col * light + uLightColor * spec * shadow;
+    col = col * light + uLightColor * highlight * shadow;
 #endif
     col += uEmission;
 #ifdef FOG

@@ -57,13 +57,13 @@ Result Check(const Value& found, const std::string& op, const Word& want, const 
 }
 
 // Reads "Class.field" or "Class.field.size" (a list's length).
-bool ReadField(Runner& r, const std::string& spec, Value& out, std::string& error) {
-    auto dot = spec.find('.');
+bool ReadField(Runner& r, const std::string& fieldPath, Value& out, std::string& error) {
+    auto dot = fieldPath.find('.');
     if (dot == std::string::npos) {
-        error = "'" + spec + "' is not Class.field";
+        error = "'" + fieldPath + "' is not Class.field";
         return false;
     }
-    std::string cls = spec.substr(0, dot), field = spec.substr(dot + 1);
+    std::string cls = fieldPath.substr(0, dot), field = fieldPath.substr(dot + 1);
     Component* c = r.FindTarget(cls, field, false);
     if (!c) {
         error = "no live component or object '" + cls + "' with a field '" + field + "'";
@@ -86,13 +86,22 @@ bool ReadField(Runner& r, const std::string& spec, Value& out, std::string& erro
     return true;
 }
 
+// The widget of type T on a named object, or null with the reason in `error`.
+template <typename T>
+T* WidgetOf(Runner& r, const std::string& name, const char* what, std::string& error) {
+    GameObject* o = r.FindObject(name);
+    T* c = o ? o->GetComponent<T>() : nullptr;
+    if (!c) error = o ? "'" + name + "' has no " + what : "no object '" + name + "'";
+    return c;
+}
+
 // An enumeration's value named in a script ("Stunts") as its number.
-Word EnumWord(Runner& r, const std::string& spec, const Word& w) {
-    auto dot = spec.find('.');
+Word EnumWord(Runner& r, const std::string& fieldPath, const Word& w) {
+    auto dot = fieldPath.find('.');
     if (dot == std::string::npos || w.quoted) return w;
-    Component* c = r.FindTarget(spec.substr(0, dot), spec.substr(dot + 1), false);
+    Component* c = r.FindTarget(fieldPath.substr(0, dot), fieldPath.substr(dot + 1), false);
     if (!c) return w;
-    const FieldInfo* f = c->Type().FindField(spec.substr(dot + 1));
+    const FieldInfo* f = c->Type().FindField(fieldPath.substr(dot + 1));
     if (!f) return w;
     for (auto& [name, value] : f->enumNames)
         if (name == w.text) return Word{std::to_string(value), false};
@@ -337,13 +346,9 @@ void Runner::RegisterBuiltins() {
         {"text",
          {"text OBJECT", 1,
           [](Runner& r, const Args& a, Value& v, std::string& e) {
-              GameObject* o = r.FindObject(a[0].text);
-              auto* t = o ? o->GetComponent<Text>() : nullptr;
-              if (!t) {
-                  e = o ? "'" + a[0].text + "' has no text" : "no object '" + a[0].text + "'";
-                  return false;
-              }
-              v = t->text;
+              auto* w = WidgetOf<Text>(r, a[0].text, "text", e);
+              if (!w) return false;
+              v = w->text;
               return true;
           }}},
         {"active",
@@ -378,37 +383,25 @@ void Runner::RegisterBuiltins() {
         {"fill",
          {"fill OBJECT", 1,
           [](Runner& r, const Args& a, Value& v, std::string& e) {
-              GameObject* o = r.FindObject(a[0].text);
-              auto* i = o ? o->GetComponent<Image>() : nullptr;
-              if (!i) {
-                  e = "no image '" + a[0].text + "'";
-                  return false;
-              }
-              v = static_cast<double>(i->fillAmount);
+              auto* w = WidgetOf<Image>(r, a[0].text, "image", e);
+              if (!w) return false;
+              v = static_cast<double>(w->fillAmount);
               return true;
           }}},
         {"interactable",
          {"interactable OBJECT", 1,
           [](Runner& r, const Args& a, Value& v, std::string& e) {
-              GameObject* o = r.FindObject(a[0].text);
-              auto* b = o ? o->GetComponent<Button>() : nullptr;
-              if (!b) {
-                  e = "no button '" + a[0].text + "'";
-                  return false;
-              }
-              v = b->interactable;
+              auto* w = WidgetOf<Button>(r, a[0].text, "button", e);
+              if (!w) return false;
+              v = w->interactable;
               return true;
           }}},
         {"sprite",
          {"sprite OBJECT", 1,
           [](Runner& r, const Args& a, Value& v, std::string& e) {
-              GameObject* o = r.FindObject(a[0].text);
-              auto* i = o ? o->GetComponent<Image>() : nullptr;
-              if (!i) {
-                  e = "no image '" + a[0].text + "'";
-                  return false;
-              }
-              v = i->sprite ? i->sprite->name : std::string();
+              auto* w = WidgetOf<Image>(r, a[0].text, "image", e);
+              if (!w) return false;
+              v = w->sprite ? w->sprite->name : std::string();
               return true;
           }}},
         {"field",
