@@ -18,7 +18,8 @@ TEST(DirectStart, RunsTheStartUpThenOpensTheLevelAsTheMenuWould) {
     ASSERT_TRUE(g.StartDirect("Game", 5, 17));
     auto& w = g.world();
     EXPECT_EQ(w.activeSceneName(), "splpage_1");
-    for (int i = 0; i < 60 * 20 && w.activeSceneName() != "Game"; ++i) w.Frame(1.f / 60);
+    for (int i = 0; i < 60 * 20 && w.activeSceneName() != "Game"; ++i)
+        w.Frame(1.f / 60);
     ASSERT_EQ(w.activeSceneName(), "Game");
     w.Frame(1.f / 60);
     EXPECT_NE(AdsManager::Instance, nullptr) << "the start-up's services are there";
