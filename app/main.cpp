@@ -93,7 +93,12 @@ int main(int argc, char** argv) {
     app.add_option("--frames", f.frames, "Frames to render before the screenshot");
     app.add_option("--ads", f.ads, "Adverts: simulated (default), instant (reward videos pay at once), off")
         ->check(CLI::IsMember({"simulated", "instant", "off"}));
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help exits 0; a wrong command line exits 2, as a script line that cannot run does.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
     if (!f.script.empty()) f.headless = true;
 
     // Level files are checked before anything starts: a broken one is named, and the game does not start.
