@@ -119,6 +119,7 @@ Frontend::Impl::~Impl() {
     if (options.saveSettings && window.handle()) SaveSettings();
     audio.Close();
     renderer.reset();
+    if (imguiGl) uiRenderer.textCache().Release();
     if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
     if (imguiSdl) ImGui_ImplSDL2_Shutdown();
     if (imgui) ImGui::DestroyContext(imgui);
@@ -176,6 +177,7 @@ bool Frontend::Impl::Open() {
     fonts.Init(UiScale());
     imguiSdl = ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.glContext());
     imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
+    uiRenderer.textCache().SetEnabled(imguiGl);
     if (!imguiSdl || !imguiGl) {
         Log::Error("Front end: ImGui could not start on this window");
         return false;
@@ -349,6 +351,7 @@ void Frontend::Impl::Draw() {
         ImGui::GetIO().FontDefault = fonts.overlayFont();
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
+        uiRenderer.textCache().Clear();
     }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -380,6 +383,7 @@ void Frontend::Impl::Draw() {
         }
     }
     ImGui::Render();
+    uiRenderer.textCache().Flush();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -431,6 +435,10 @@ void Frontend::Finish() {
 double Frontend::firstFrameSeconds() const {
     return impl_->firstFrameSeconds;
 }
+size_t Frontend::cachedTextCount() const {
+    return impl_->uiRenderer.textCache().size();
+}
+
 float Frontend::averageFrameMs() const {
     return impl_->frameTime.AverageMs();
 }

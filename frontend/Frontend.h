@@ -76,6 +76,8 @@ class Frontend {
     // Seconds from Create to the end of the first frame drawn.
     double firstFrameSeconds() const;
     float averageFrameMs() const;
+    // UI texts currently kept as finished pictures (drawn as one quad each).
+    size_t cachedTextCount() const;
 
     struct Impl;
 

@@ -185,7 +185,8 @@ void UiRenderer::Draw(ImDrawList* list, const UiLayout& layout, const UiFeedback
             if (nodeScale < 1e-3f) continue;
             TextStyle style{text->color, text->fontSize, text->bold, text->alignment, text->outline};
             DrawUiText(list, fonts, text->text, style, ImVec2(std::min(a.x, b.x), std::min(a.y, b.y)),
-                       ImVec2(std::max(a.x, b.x), std::max(a.y, b.y)), map.frame->scale * nodeScale);
+                       ImVec2(std::max(a.x, b.x), std::max(a.y, b.y)), map.frame->scale * nodeScale, 1,
+                       &textCache_);
         }
     }
 }

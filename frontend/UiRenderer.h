@@ -6,6 +6,7 @@
 // vertical ones from the bottom. Sliced images draw as simple ones (sprites carry no borders).
 
 #include "frontend/Fonts.h"
+#include "frontend/TextCache.h"
 #include "frontend/TextureCache.h"
 #include "frontend/UiLayout.h"
 
@@ -34,8 +35,12 @@ class UiRenderer {
     void Draw(ImDrawList* list, const UiLayout& layout, const UiFeedback& feedback, TextureCache& textures,
               const Fonts& fonts, long long frame);
 
+    // Texts are drawn through this cache while it is enabled (see TextCache for when to flush it).
+    TextCache& textCache() { return textCache_; }
+
   private:
     ButtonTints tints_;
+    TextCache textCache_;
 };
 
 }  // namespace ht::frontend

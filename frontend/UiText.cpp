@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace ht::frontend {
@@ -130,7 +131,7 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color color, bool bold
 }
 
 void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, const TextStyle& style,
-                ImVec2 rectMin, ImVec2 rectMax, float scale, float alpha) {
+                ImVec2 rectMin, ImVec2 rectMax, float scale, float alpha, TextCache* cache) {
     if (text.empty() || scale <= 0) return;
     std::vector<TextRun> runs =
         ParseRichText(text, style.color, style.bold, static_cast<float>(std::max(style.fontSize, 1)));
@@ -234,20 +235,51 @@ void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, con
         }
         y += l.height;
     }
-    if (style.outline) {
-        const float d = std::max(
-            1.f, std::round(Fonts::PixelSizeForFontSize(static_cast<float>(style.fontSize)) * scale / 22.f));
-        // Four diagonal copies read as an outline at game sizes and cost half of eight on a software
-        // rasteriser.
-        const ImVec2 offsets[4] = {{-d, -d}, {d, -d}, {-d, d}, {d, d}};
-        for (const Glyphs& g : draws) {
-            ImU32 dark = ToImColor({0.05f, 0.05f, 0.08f, 0.75f * g.color.a}, alpha);
-            for (const ImVec2& o : offsets)
-                list->AddText(g.font, g.px, ImVec2(g.pos.x + o.x, g.pos.y + o.y), dark, g.begin, g.end);
+    if (draws.empty()) return;
+    const float d =
+        style.outline
+            ? std::max(1.f, std::round(Fonts::PixelSizeForFontSize(static_cast<float>(style.fontSize)) *
+                                       scale / 22.f))
+            : 0.f;
+    // Glyph positions are whole pixels, so the text drawn relative to its first glyph looks the same
+    // wherever it lands.
+    const ImVec2 anchor = draws.front().pos;
+    auto emit = [&](ImDrawList* out, ImVec2 offset) {
+        auto at = [&](const Glyphs& g, float dx, float dy) {
+            return ImVec2(g.pos.x - anchor.x + offset.x + dx, g.pos.y - anchor.y + offset.y + dy);
+        };
+        if (style.outline) {
+            // Four diagonal copies read as an outline at game sizes and cost half of eight on a software
+            // rasteriser.
+            const ImVec2 offsets[4] = {{-d, -d}, {d, -d}, {-d, d}, {d, d}};
+            for (const Glyphs& g : draws) {
+                ImU32 dark = ToImColor({0.05f, 0.05f, 0.08f, 0.75f * g.color.a}, alpha);
+                for (const ImVec2& o : offsets)
+                    out->AddText(g.font, g.px, at(g, o.x, o.y), dark, g.begin, g.end);
+            }
         }
+        for (const Glyphs& g : draws)
+            out->AddText(g.font, g.px, at(g, 0, 0), ToImColor(g.color, alpha), g.begin, g.end);
+    };
+    if (!cache) {
+        emit(list, anchor);
+        return;
     }
-    for (const Glyphs& g : draws)
-        list->AddText(g.font, g.px, g.pos, ToImColor(g.color, alpha), g.begin, g.end);
+    // Everything the picture depends on: each glyph run's font, size, place, colour and text.
+    std::string key;
+    auto put = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof(v)); };
+    put(d);
+    for (const Glyphs& g : draws) {
+        put(g.font);
+        put(g.px);
+        put(g.pos.x - anchor.x);
+        put(g.pos.y - anchor.y);
+        put(ToImColor(g.color, alpha));
+        put(ToImColor({0.05f, 0.05f, 0.08f, 0.75f * g.color.a}, alpha));
+        put(static_cast<std::uint32_t>(g.end - g.begin));
+        key.append(g.begin, g.end);
+    }
+    cache->Draw(list, key, anchor, emit);
 }
 
 }  // namespace ht::frontend

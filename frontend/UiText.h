@@ -5,6 +5,7 @@
 
 #include "engine/ui/Widgets.h"
 #include "frontend/Fonts.h"
+#include "frontend/TextCache.h"
 
 #include <imgui.h>
 
@@ -32,8 +33,9 @@ struct TextStyle {
     bool outline = true;
 };
 
-// Draws into `rect` (window coordinates, y down); `scale` turns font sizes into window pixels.
+// Draws into `rect` (window coordinates, y down); `scale` turns font sizes into window pixels. With a
+// `cache`, an unchanged text is drawn from its cached picture.
 void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, const TextStyle& style,
-                ImVec2 rectMin, ImVec2 rectMax, float scale, float alpha = 1);
+                ImVec2 rectMin, ImVec2 rectMax, float scale, float alpha = 1, TextCache* cache = nullptr);
 
 }  // namespace ht::frontend

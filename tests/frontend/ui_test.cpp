@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
 namespace ht::frontend {
 namespace {
 
@@ -237,6 +242,120 @@ TEST(UiDrawing, FillMethodsCoverTheRightPartOfTheImage) {
         EXPECT_GT(at(c.filled).g, 200);
         EXPECT_LT(at(c.empty).g, 40);
     }
+}
+
+// Unchanged texts are drawn from cached pictures; those look like the texts drawn glyph by glyph and follow
+// every change of the text.
+TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {
+    struct Spec {
+        const char* text;
+        Color color;
+        int fontSize;
+        bool bold, outline;
+        Vec2 at, size;
+    };
+    const Spec specs[] = {
+        {"SKIP INTRO", Color::White(), 40, true, true, {0, 200}, {600, 100}},
+        {"<color=#ff3020>12</color>:<b>34</b> <size=20>small</size>",
+         {1, 0.85f, 0.2f, 1},
+         48,
+         false,
+         true,
+         {-300, 40},
+         {500, 120}},
+        {"A longer line that wraps inside its box",
+         {0.3f, 0.9f, 1, 0.6f},
+         28,
+         false,
+         false,
+         {300, -150},
+         {360, 200}},
+        {"00", {1, 0.8f, 0.1f, 1}, 32, false, true, {-400, -250}, {200, 80}},
+    };
+    auto capture = [&](bool cached) {
+        if (cached) {
+            ::unsetenv("HT_TEXT_CACHE");
+        } else {
+            ::setenv("HT_TEXT_CACHE", "0", 1);
+        }
+        World world;
+        GameObject& cam = world.CreateObject("Camera");
+        cam.AddComponent<Camera>().backgroundColor = {0.35f, 0.45f, 0.6f, 1};
+        GameObject& canvas = world.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        std::vector<Text*> texts;
+        for (const Spec& s : specs) {
+            GameObject& obj = world.CreateObject("Text", &canvas.transform());
+            auto& rt = obj.AddComponent<RectTransform>();
+            rt.sizeDelta = s.size;
+            rt.SetAnchoredPosition(s.at);
+            auto& t = obj.AddComponent<Text>();
+            t.text = s.text;
+            t.color = s.color;
+            t.fontSize = s.fontSize;
+            t.bold = s.bold;
+            t.outline = s.outline;
+            texts.push_back(&t);
+        }
+        auto fe = Frontend::Create(world, test::TestOptions("textcache"));
+        std::vector<Pixels> shots;
+        if (!fe) return shots;
+        auto shoot = [&] {
+            fe->RequestCapture();
+            fe->Frame(1 / 60.f);
+            if (auto p = fe->TakeCapture()) shots.push_back(std::move(*p));
+        };
+        for (int i = 0; i < 3; ++i)
+            fe->Frame(1 / 60.f);
+        shoot();
+        EXPECT_EQ(fe->cachedTextCount(), cached ? std::size(specs) : 0u);
+        // The counter and the clock move on: the next pictures show the new texts.
+        texts[3]->text = "01";
+        texts[1]->text = "<color=#ff3020>12</color>:<b>35</b> <size=20>small</size>";
+        shoot();
+        fe->Frame(1 / 60.f);
+        shoot();
+        ::unsetenv("HT_TEXT_CACHE");
+        return shots;
+    };
+    auto direct = capture(false);
+    auto cached = capture(true);
+    ASSERT_EQ(direct.size(), 3u);
+    ASSERT_EQ(cached.size(), 3u);
+    for (size_t k = 0; k < direct.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Pixels &a = direct[k], &b = cached[k];
+        ASSERT_EQ(a.width, b.width);
+        ASSERT_EQ(a.height, b.height);
+        int worst = 0, differing = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                Rgb p = PixelAt(a, x, y), q = PixelAt(b, x, y);
+                int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                worst = std::max(worst, d);
+                if (d > 0) ++differing;
+            }
+        // Compositing the layers into the picture first only rounds differently.
+        EXPECT_LE(worst, 3);
+        EXPECT_LT(differing, 20000);
+        // And there is text to compare: outline and bright glyphs.
+        EXPECT_GT(test::CountPixels(a, 0, 0, a.width, a.height, [](Rgb c) { return c.r + c.g + c.b < 150; }),
+                  500);
+        EXPECT_GT(test::CountPixels(a, 0, 0, a.width, a.height, [](Rgb c) { return c.r + c.g + c.b > 650; }),
+                  500);
+    }
+    // The changed texts really changed the picture (the cache did not keep showing the old ones).
+    auto changed = [](const Pixels& a, const Pixels& b) {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                Rgb p = PixelAt(a, x, y), q = PixelAt(b, x, y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(changed(cached[0], cached[2]), 100);
+    EXPECT_GT(changed(cached[0], cached[1]), 100);
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// Keeps the finished look of UI texts (the glyphs and their outline copies) in small textures, so a text
+// that did not change since the last frames is drawn as one textured quad instead of five alpha-blended
+// quads per glyph. A text is cached the second time it is seen (a text that changes every frame never
+// is); entries unused for a few seconds are dropped. The textures hold premultiplied colour, rendered
+// with the same GL pipeline as the direct drawing at whole-pixel offsets, so the look does not change.
+//
+// Texts are recorded while the ImGui frame is built; Flush() renders the new entries and must run
+// after ImGui::Render() and before the draw data is rendered. HT_TEXT_CACHE=0 turns the cache off.
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ht::frontend {
+
+class TextCache {
+  public:
+    // Draws glyphs at positions relative to the text's anchor plus `offset`.
+    using Emit = std::function<void(ImDrawList* list, ImVec2 offset)>;
+
+    TextCache();
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Off until the front end has a GL context and an ImGui renderer.
+    void SetEnabled(bool on) { enabled_ = on && !disabledByEnv_; }
+    bool enabled() const { return enabled_; }
+
+    // Draws the text identified by `key` (everything its look depends on) at the whole-pixel `anchor`,
+    // from the cache when it can. `emit` draws the text into a list.
+    void Draw(ImDrawList* list, const std::string& key, ImVec2 anchor, const Emit& emit);
+
+    // Renders entries recorded this frame and drops stale ones.
+    void Flush();
+    // Forgets every entry (the font atlas was baked again).
+    void Clear();
+    // Frees the GL objects; call while the GL context is still current.
+    void Release();
+
+    size_t size() const { return entries_.size(); }
+
+  private:
+    struct Entry {
+        GLuint tex = 0;
+        ImVec2 origin;  // top left of the texture relative to the anchor (whole pixels)
+        int w = 0, h = 0;
+        double lastUsed = 0;
+        std::unique_ptr<ImDrawList> pending;  // glyphs still to be rendered into `tex`
+    };
+    void Render(Entry& e);
+
+    bool enabled_ = false;
+    bool disabledByEnv_ = false;
+    double now_ = 0;
+    GLuint fbo_ = 0;
+    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, double> seen_;  // seen once, not cached yet
+    std::vector<Entry*> toRender_;
+    std::vector<GLuint> retired_;
+};
+
+}  // namespace ht::frontend
