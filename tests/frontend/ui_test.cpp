@@ -247,14 +247,14 @@ TEST(UiDrawing, FillMethodsCoverTheRightPartOfTheImage) {
 // Unchanged texts are drawn from cached pictures; those look like the texts drawn glyph by glyph and follow
 // every change of the text.
 TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {
-    struct Spec {
+    struct Sample {
         const char* text;
         Color color;
         int fontSize;
         bool bold, outline;
         Vec2 at, size;
     };
-    const Spec specs[] = {
+    const Sample samples[] = {
         {"SKIP INTRO", Color::White(), 40, true, true, {0, 200}, {600, 100}},
         {"<color=#ff3020>12</color>:<b>34</b> <size=20>small</size>",
          {1, 0.85f, 0.2f, 1},
@@ -284,7 +284,7 @@ TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {
         GameObject& canvas = world.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
         std::vector<Text*> texts;
-        for (const Spec& s : specs) {
+        for (const Sample& s : samples) {
             GameObject& obj = world.CreateObject("Text", &canvas.transform());
             auto& rt = obj.AddComponent<RectTransform>();
             rt.sizeDelta = s.size;
@@ -308,7 +308,7 @@ TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {
         for (int i = 0; i < 3; ++i)
             fe->Frame(1 / 60.f);
         shoot();
-        EXPECT_EQ(fe->cachedTextCount(), cached ? std::size(specs) : 0u);
+        EXPECT_EQ(fe->cachedTextCount(), cached ? std::size(samples) : 0u);
         // The counter and the clock move on: the next pictures show the new texts.
         texts[3]->text = "01";
         texts[1]->text = "<color=#ff3020>12</color>:<b>35</b> <size=20>small</size>";
