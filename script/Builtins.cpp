@@ -86,12 +86,19 @@ bool ReadField(Runner& r, const std::string& fieldPath, Value& out, std::string&
     return true;
 }
 
+// A named object, or null with the reason in `error`.
+GameObject* ObjectOf(Runner& r, const std::string& name, std::string& error) {
+    GameObject* o = r.FindObject(name);
+    if (!o) error = "no object '" + name + "'";
+    return o;
+}
+
 // The widget of type T on a named object, or null with the reason in `error`.
 template <typename T>
 T* WidgetOf(Runner& r, const std::string& name, const char* what, std::string& error) {
-    GameObject* o = r.FindObject(name);
+    GameObject* o = ObjectOf(r, name, error);
     T* c = o ? o->GetComponent<T>() : nullptr;
-    if (!c) error = o ? "'" + name + "' has no " + what : "no object '" + name + "'";
+    if (o && !c) error = "'" + name + "' has no " + what;
     return c;
 }
 
@@ -354,22 +361,16 @@ void Runner::RegisterBuiltins() {
         {"active",
          {"active OBJECT", 1,
           [](Runner& r, const Args& a, Value& v, std::string& e) {
-              GameObject* o = r.FindObject(a[0].text);
-              if (!o) {
-                  e = "no object '" + a[0].text + "'";
-                  return false;
-              }
+              GameObject* o = ObjectOf(r, a[0].text, e);
+              if (!o) return false;
               v = o->activeSelf();
               return true;
           }}},
         {"color",
          {"color OBJECT", 1,
           [](Runner& r, const Args& a, Value& v, std::string& e) {
-              GameObject* o = r.FindObject(a[0].text);
-              if (!o) {
-                  e = "no object '" + a[0].text + "'";
-                  return false;
-              }
+              GameObject* o = ObjectOf(r, a[0].text, e);
+              if (!o) return false;
               if (auto* t = o->GetComponent<Text>())
                   v = t->color;
               else if (auto* i = o->GetComponent<Image>())
