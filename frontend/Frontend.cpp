@@ -27,6 +27,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace ht::frontend {
 
@@ -95,6 +96,10 @@ struct Frontend::Impl {
     bool frameReport = false;
     double reportMs = 0, reportWorstMs = 0, reportCpuMs = 0;
     long long reportFrames = 0;
+    // Time between the ends of consecutive frames once the first second is over (loading and the first
+    // uploads are behind), for the median and the worst frame a player sees.
+    std::vector<float> reportIntervalsMs;
+    std::chrono::steady_clock::time_point lastFrameEnd;
 
     Impl(World& w, const FrontendOptions& o) : world(w), options(o) {}
     ~Impl();
@@ -147,6 +152,14 @@ void Frontend::Impl::LogFrameReport() const {
             "upscale {:.2f}; last frame {} draws, {} shadow draws, {} triangles",
             t.shadow / n, t.opaque / n, t.sky / n, t.transparent / n, t.upscale / n, st.drawCalls,
             st.shadowDrawCalls, st.triangles);
+    }
+    if (!reportIntervalsMs.empty()) {
+        std::vector<float> sorted = reportIntervalsMs;
+        std::sort(sorted.begin(), sorted.end());
+        const float median = sorted[sorted.size() / 2];
+        Log::Info(
+            "Frame report after the first second: {} frames, median {:.2f} ms ({:.1f} fps), worst {:.1f} ms",
+            sorted.size(), median, median > 0 ? 1000 / median : 0, sorted.back());
     }
 }
 
@@ -331,7 +344,11 @@ bool Frontend::Impl::Frame(float dt) {
         reportWorstMs = std::max(reportWorstMs, ms);
         reportCpuMs += ProcessCpuMs() - cpuStart;
         ++reportFrames;
+        if (std::chrono::duration<double>(frameEnd - created).count() > firstFrameSeconds + 1.0)
+            reportIntervalsMs.push_back(
+                std::chrono::duration<float, std::milli>(frameEnd - lastFrameEnd).count());
     }
+    lastFrameEnd = frameEnd;
     if (world.device().quitRequested) quit = true;
     return !quit;
 }

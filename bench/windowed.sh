@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Windowed figures of the release build on two cores of the software renderer at 1280x720, under a virtual
+# X display of its own: CPU of the idle menu (adverts off), of the menu with its window unmapped, the menu's
+# resident memory, and a stunt level's frame rate at "low" quality.
+#
+#   cmake --preset release && cmake --build --preset release   # this script builds nothing
+#   bench/windowed.sh [--seconds N] [--binary PATH]
+#
+# Needs xvfb-run and xdotool. Every run gets fresh temporary config and profile folders, so the player's
+# own settings neither change nor count.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+binary="$here/../build/release/hightrack"
+seconds=10
+inner=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --seconds) seconds=$2; shift 2 ;;
+    --binary) binary=$2; shift 2 ;;
+    --inner) inner=1; shift ;;
+    *) echo "usage: $0 [--seconds N] [--binary PATH]" >&2; exit 2 ;;
+  esac
+done
+binary=$(realpath "$binary")
+[ -x "$binary" ] || { echo "no binary at $binary: cmake --preset release && cmake --build --preset release" >&2; exit 2; }
+
+if [ "$inner" -eq 0 ]; then
+  for tool in xvfb-run xdotool taskset; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
+  done
+  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" --inner --seconds "$seconds" --binary "$binary"
+fi
+
+tmp=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null || true; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
+clk=$(getconf CLK_TCK)
+
+# Starts the game pinned to cores 0 and 1, with fresh settings; sets $pid and $log.
+start() {
+  local name=$1; shift
+  log="$tmp/$name.log"
+  rm -rf "$tmp/config" "$tmp/profile"
+  XDG_CONFIG_HOME="$tmp/config" taskset -c 0,1 "$binary" --profile "$tmp/profile" --ads off "$@" >"$log" 2>&1 &
+  pid=$!
+}
+
+stop() {
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+}
+
+# utime + stime of the whole process (all its threads), in clock ticks.
+cpu_ticks() {
+  # The name in parentheses may hold spaces: fields are counted after its closing parenthesis.
+  sed 's/.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}'
+}
+
+# Cores used over $seconds.
+cores() {
+  local a b
+  a=$(cpu_ticks)
+  sleep "$seconds"
+  b=$(cpu_ticks)
+  awk -v a="$a" -v b="$b" -v s="$seconds" -v t="$clk" 'BEGIN {printf "%.3f", (b - a) / t / s}'
+}
+
+status_kb() { awk -v k="$1:" '$1 == k {print $2}' "/proc/$pid/status"; }
+
+window_of() {
+  local w=""
+  for _ in $(seq 50); do
+    w=$(xdotool search --pid "$pid" --onlyvisible 2>/dev/null | head -1) || true
+    [ -n "$w" ] && break
+    sleep 0.1
+  done
+  echo "$w"
+}
+
+# Menu: idle, then with its window unmapped (what minimising does without a window manager), then mapped
+# again to see that it still draws.
+start menu --memory-profile
+sleep 3
+menu_idle=$(cores)
+menu_rss=$(status_kb VmRSS)
+menu_hwm=$(status_kb VmHWM)
+win=$(window_of)
+if [ -n "$win" ]; then
+  xdotool windowunmap "$win"
+  sleep 1
+  menu_hidden=$(cores)
+  xdotool windowmap "$win"
+else
+  menu_hidden="n/a"
+fi
+stop
+
+# Stunt level 1 at low quality: the front end's frame report (each frame waited for) gives the median and
+# the worst frame after the first second. Once with the default settings, once without a frame cap.
+stunt() {
+  local name=$1 settings=$2
+  rm -rf "$tmp/config"
+  mkdir -p "$tmp/config/hightrack"
+  echo "$settings" >"$tmp/config/hightrack/frontend.json"
+  log="$tmp/$name.log"
+  HT_FRAME_REPORT=1 XDG_CONFIG_HOME="$tmp/config" taskset -c 0,1 "$binary" --memory-profile --ads off \
+    --scene Game --level 1 --car 17 >"$log" 2>&1 &
+  pid=$!
+  sleep "$seconds"
+  local rss
+  rss=$(status_kb VmRSS)
+  stop
+  local line
+  line=$(grep -o 'after the first second: .*' "$log" || true)
+  local cpu
+  cpu=$(grep -o 'CPU [0-9.]* ms per frame' "$log" | awk '{print $2}' || true)
+  echo "$line|${cpu:-?}|$rss"
+}
+
+row_stunt() {
+  local label=$1 out=$2
+  local line=${out%%|*} rest=${out#*|}
+  local cpu=${rest%%|*} rss=${rest#*|}
+  local fps worst
+  fps=$(echo "$line" | sed -n 's/.*(\([0-9.]*\) fps).*/\1/p')
+  worst=$(echo "$line" | sed -n 's/.*worst \([0-9.]*\) ms.*/\1/p')
+  printf "%-44s %10s fps median, worst %s ms, CPU %s ms/frame, RSS %s MB\n" "$label" "${fps:-?}" \
+    "${worst:-?}" "$cpu" "$((rss / 1024))"
+}
+
+stunt_default=$(stunt stunt '{"quality": "low"}')
+stunt_free=$(stunt stunt-unlimited '{"quality": "low", "vsync": false, "frameCap": 0}')
+
+echo
+echo "Windowed, LP_NUM_THREADS=2 taskset -c 0,1, 1280x720, $seconds s each ($(basename "$binary"))"
+printf "%-44s %10s\n" "menu idle, ads off" "$menu_idle cores"
+printf "%-44s %10s\n" "menu, window unmapped" "$menu_hidden cores"
+printf "%-44s %10s\n" "menu resident (VmRSS / VmHWM)" "$((menu_rss / 1024)) / $((menu_hwm / 1024)) MB"
+row_stunt "stunt level 1, low, default pacing" "$stunt_default"
+row_stunt "stunt level 1, low, no cap, no vsync" "$stunt_free"
