@@ -95,9 +95,11 @@ void AudioMixer::Close() {
             v.mutex = &mutex_;
         }
     }
+    StopStream();
     tracked_.clear();
     oneShots_.clear();
     clips_.clear();
+    longClips_.clear();
     if (silence_) Mix_FreeChunk(silence_);
     silence_ = nullptr;
     Mix_CloseAudio();
@@ -122,6 +124,45 @@ std::shared_ptr<AudioMixer::Clip> AudioMixer::LoadClip(const AudioClip& clip) {
     c->chunk = chunk;
     clips_[key] = c;
     return c;
+}
+
+bool AudioMixer::IsLong(const AudioClip& clip) {
+    std::string key = clip.file.string();
+    if (key.empty()) return false;
+    auto it = longClips_.find(key);
+    if (it != longClips_.end()) return it->second;
+    bool isLong = false;
+    // Opening it as music reads only the file's header (and, for some formats, scans for the length).
+    if (Mix_Music* m = Mix_LoadMUS(key.c_str())) {
+        isLong = Mix_MusicDuration(m) >= kStreamSeconds;
+        Mix_FreeMusic(m);
+    }
+    longClips_[key] = isLong;
+    return isLong;
+}
+
+bool AudioMixer::StartStream(const AudioClip& clip, bool loop, float volume) {
+    if (stream_) return false;
+    stream_ = Mix_LoadMUS(clip.file.string().c_str());
+    if (!stream_) return false;
+    if (Mix_PlayMusic(stream_, loop ? -1 : 0) != 0) {
+        Log::Warn("Sound: cannot stream '{}': {}", clip.name, Mix_GetError());
+        StopStream();
+        return false;
+    }
+    Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    return true;
+}
+
+void AudioMixer::StopStream() {
+    if (!stream_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(stream_);
+    stream_ = nullptr;
+}
+
+bool AudioMixer::StreamEnded() const {
+    return !stream_ || !Mix_PlayingMusic();
 }
 
 int AudioMixer::StartVoice(std::shared_ptr<Clip> clip, float pitch, bool loop, float volume) {
@@ -162,8 +203,9 @@ void AudioMixer::SetVolume(int ch, float volume) {
 
 int AudioMixer::playingVoices() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(
-        std::count_if(voices_->begin(), voices_->end(), [](const Voice& v) { return v.active && !v.ended; }));
+    return static_cast<int>(std::count_if(voices_->begin(), voices_->end(),
+                                          [](const Voice& v) { return v.active && !v.ended; })) +
+           (StreamEnded() ? 0 : 1);
 }
 
 void AudioMixer::Sync(const AudioSystem& audio, bool muted) {
@@ -171,8 +213,10 @@ void AudioMixer::Sync(const AudioSystem& audio, bool muted) {
     const float listener = muted ? 0.f : std::clamp(audio.listenerVolume, 0.f, 1.f);
     if (audio.listenerPaused) {
         Mix_Pause(-1);
+        if (stream_) Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
+        if (stream_) Mix_ResumeMusic();
     }
 
     // Finished one-off voices free their channels.
@@ -204,9 +248,17 @@ void AudioMixer::Sync(const AudioSystem& audio, bool muted) {
             StopVoice(t.channel);
             t.channel = -1;
         }
-        if (restarted || (playing && t.channel < 0 && !t.playing)) {
-            t.channel = StartVoice(LoadClip(*s->clip), s->pitch, s->loop, volume);
+        if (t.streamed && (!playing || restarted || StreamEnded())) {
+            StopStream();
+            t.streamed = false;
         }
+        if (restarted || (playing && t.channel < 0 && !t.streamed && !t.playing)) {
+            t.streamed = !stream_ && std::abs(s->pitch - 1.f) < 1e-3f && IsLong(*s->clip) &&
+                         StartStream(*s->clip, s->loop, volume);
+            if (!t.streamed) t.channel = StartVoice(LoadClip(*s->clip), s->pitch, s->loop, volume);
+        }
+        if (t.streamed)
+            Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
         if (t.channel >= 0) {
             SetVolume(t.channel, volume);
             std::lock_guard lock(mutex_);
@@ -231,6 +283,7 @@ void AudioMixer::Sync(const AudioSystem& audio, bool muted) {
             continue;
         }
         if (it->second.channel >= 0) StopVoice(it->second.channel);
+        if (it->second.streamed) StopStream();
         it = tracked_.erase(it);
     }
 }

@@ -5,7 +5,10 @@
 // decoded once into memory and played by a resampling effect on the channel (see Resampler.h), so pitch
 // follows the source every buffer. A source restarts when its playSerial moves with a Play, loops when it
 // loops, and stops when it stops playing; PlayOneShot clips play on a free channel. Volume is the source's
-// volume x the listener volume (x 0 when muted). Music is an ordinary looping source (a decoded OGG).
+// volume x the listener volume (x 0 when muted). A long clip (music: kStreamSeconds or more) played at
+// pitch 1 is streamed from its file instead (SDL_mixer's music channel, one at a time): decoded whole, a
+// minute and a half of music is 15 MB. Another long clip at the same time, or one at another pitch, is
+// decoded whole as before.
 // With no sound device the game runs silent and says so once.
 
 #include "engine/audio/Audio.h"
@@ -18,6 +21,7 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace ht::frontend {
 
@@ -37,8 +41,11 @@ class AudioMixer {
     void Sync(const AudioSystem& audio, bool muted);
     int playingVoices() const;
     int clipsLoaded() const { return static_cast<int>(clips_.size()); }
+    // True while a clip plays streamed from its file.
+    bool streaming() const { return stream_ != nullptr; }
 
     static constexpr int kChannels = 32;
+    static constexpr double kStreamSeconds = 15;
     struct Clip;
     struct Voice;
 
@@ -47,12 +54,18 @@ class AudioMixer {
     int StartVoice(std::shared_ptr<Clip> clip, float pitch, bool loop, float volume);
     void StopVoice(int channel);
     void SetVolume(int channel, float volume);
+    bool IsLong(const AudioClip& clip);
+    bool StartStream(const AudioClip& clip, bool loop, float volume);
+    void StopStream();
+    bool StreamEnded() const;
 
     bool open_ = false;
     int frequency_ = 44100;
     Mix_Chunk* silence_ = nullptr;
     std::map<std::string, std::shared_ptr<Clip>> clips_;
     std::vector<std::string> failed_;
+    std::map<std::string, bool> longClips_;
+    Mix_Music* stream_ = nullptr;
 
     // What the mixer knew of each source last frame.
     struct Tracked {
@@ -60,6 +73,7 @@ class AudioMixer {
         bool playing = false;
         double time = 0;
         int channel = -1;
+        bool streamed = false;
         const AudioClip* clip = nullptr;
     };
     std::map<const AudioSource*, Tracked> tracked_;

@@ -6,34 +6,50 @@
 
 namespace ht::frontend {
 
-void FrameTimeOverlay::Record(float frameMs) {
-    history_[static_cast<size_t>(next_)] = frameMs;
+void FrameTimeOverlay::Record(float drawMs, float intervalMs, double cpuMs) {
+    history_[static_cast<size_t>(next_)] = intervalMs;
+    drawMs_[static_cast<size_t>(next_)] = drawMs;
     next_ = (next_ + 1) % static_cast<int>(history_.size());
     count_ = std::min(count_ + 1, static_cast<int>(history_.size()));
+    sumInterval_ += intervalMs;
+    sumDraw_ += drawMs;
+    sumCpu_ += cpuMs;
+    worst_ = std::max(worst_, static_cast<double>(intervalMs));
+    ++frames_;
 }
 
 float FrameTimeOverlay::AverageMs() const {
     if (count_ == 0) return 0;
     float sum = 0;
     for (int i = 0; i < count_; ++i)
-        sum += history_[static_cast<size_t>(i)];
+        sum += drawMs_[static_cast<size_t>(i)];
     return sum / static_cast<float>(count_);
 }
 
-void FrameTimeOverlay::Draw(const FrameFigures& f) {
+void FrameTimeOverlay::Draw(const FrameFigures& f, double now) {
+    if (shownAt_ < 0 || now - shownAt_ >= 0.5) {
+        const double n = std::max(frames_, 1);
+        shownInterval_ = static_cast<float>(sumInterval_ / n);
+        shownFps_ = shownInterval_ > 0 ? 1000.f / shownInterval_ : 0.f;
+        shownDraw_ = static_cast<float>(sumDraw_ / n);
+        shownCpu_ = static_cast<float>(sumCpu_ / n);
+        shownWorst_ = static_cast<float>(worst_);
+        shownHistory_ = history_;
+        sumInterval_ = sumDraw_ = sumCpu_ = worst_ = 0;
+        frames_ = 0;
+        shownAt_ = now;
+    }
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.55f);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                                    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
     if (ImGui::Begin("Frame time", nullptr, flags)) {
-        float avg = AverageMs();
-        float worst = 0;
-        for (int i = 0; i < count_; ++i)
-            worst = std::max(worst, history_[static_cast<size_t>(i)]);
-        ImGui::Text("%.2f ms  (%.0f fps)   worst %.1f ms", avg, avg > 0 ? 1000.f / avg : 0.f, worst);
-        ImGui::PlotLines("##ms", history_.data(), static_cast<int>(history_.size()), next_, nullptr, 0, 40,
-                         ImVec2(240, 40));
+        ImGui::Text("%.0f fps, %.2f ms a frame, worst %.1f ms", shownFps_, shownInterval_, shownWorst_);
+        ImGui::Text("drawing %.2f ms, CPU %.2f ms a frame (all threads)", shownDraw_, shownCpu_);
+        ImGui::TextUnformatted(f.pacing.c_str());
+        ImGui::PlotLines("##ms", shownHistory_.data(), static_cast<int>(shownHistory_.size()), next_, nullptr, 0,
+                         40, ImVec2(240, 40));
         ImGui::Text("draws %d (+%d shadow), %lld triangles", f.drawCalls, f.shadowDrawCalls, f.triangles);
         ImGui::Text("voices %d, gamepads %d", f.voices, f.controllers);
         ImGui::TextUnformatted(f.renderer.c_str());

@@ -11,24 +11,34 @@
 namespace ht::frontend {
 
 struct FrameFigures {
-    float frameMs = 0;
     int drawCalls = 0, shadowDrawCalls = 0;
     long long triangles = 0;
     int voices = 0;
     int controllers = 0;
     std::string renderer;
+    std::string pacing;  // the cap in force and why
 };
 
+// The figures change only every half second, so that an idle screen showing them stays idle.
 class FrameTimeOverlay {
   public:
-    void Record(float frameMs);
-    void Draw(const FrameFigures& figures);
+    // A frame drawn: the time it took to draw, the time since the previous frame drawn (the pacing
+    // included) and the process's CPU time in between (every thread).
+    void Record(float drawMs, float intervalMs, double cpuMs);
+    void Draw(const FrameFigures& figures, double now);
+    // Of the drawing, over the last frames.
     float AverageMs() const;
 
   private:
-    std::array<float, 120> history_{};
+    std::array<float, 120> history_{};  // intervals
+    std::array<float, 120> shownHistory_{};
     int next_ = 0;
     int count_ = 0;
+    std::array<float, 120> drawMs_{};
+    double sumInterval_ = 0, sumDraw_ = 0, sumCpu_ = 0, worst_ = 0;
+    int frames_ = 0;
+    double shownAt_ = -1;
+    float shownFps_ = 0, shownInterval_ = 0, shownDraw_ = 0, shownCpu_ = 0, shownWorst_ = 0;
 };
 
 class SceneInspector {

@@ -2,9 +2,15 @@
 
 #include "engine/platform/Log.h"
 
+#include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace ht::frontend {
 
@@ -28,6 +34,11 @@ std::string FindFont(const char* file) {
     return {};
 }
 
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 bool Fonts::Init(float uiScale) {
@@ -36,6 +47,12 @@ bool Fonts::Init(float uiScale) {
     if (regularPath_.empty())
         Log::Warn("Fonts: DejaVu Sans not found (install fonts-dejavu-core); using ImGui's font");
     if (boldPath_.empty()) boldPath_ = regularPath_;
+    if (!regularPath_.empty()) regularData_ = ReadFile(regularPath_);
+    if (!boldPath_.empty()) boldData_ = boldPath_ == regularPath_ ? regularData_ : ReadFile(boldPath_);
+    if (regularData_.empty() || boldData_.empty()) {
+        if (!regularPath_.empty()) Log::Warn("Fonts: cannot read {}; using ImGui's font", regularPath_);
+        regularPath_.clear();
+    }
     Bake(uiScale);
     return !regularPath_.empty();
 }
@@ -52,8 +69,11 @@ void Fonts::RebuildForScale(float uiScale) {
 void Fonts::Bake(float uiScale) {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     atlas->Clear();
+    // Only the rows in use: the power-of-two height could double the texture.
+    atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     bakedScale_ = std::clamp(uiScale, 0.25f, 4.f);
     ImFontConfig cfg;
+    cfg.FontDataOwnedByAtlas = false;
     cfg.OversampleH = 1;
     cfg.OversampleV = 1;
     cfg.PixelSnapH = true;
@@ -66,15 +86,64 @@ void Fonts::Bake(float uiScale) {
     }
     ImFontConfig small = cfg;
     small.OversampleH = 2;
-    overlay_ = atlas->AddFontFromFileTTF(regularPath_.c_str(), 15, &small, kRanges);
+    auto add = [&](std::vector<unsigned char>& data, float size, ImFontConfig& c) {
+        return atlas->AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), size, &c, kRanges);
+    };
+    overlay_ = add(regularData_, 15, small);
     for (int i = 0; i < kSizes; ++i) {
         auto idx = static_cast<size_t>(i);
         sizes_[idx] = std::round(kBaseSizes[i] * bakedScale_);
         ImFontConfig c = sizes_[idx] < 24 ? small : cfg;
-        regular_[idx] = atlas->AddFontFromFileTTF(regularPath_.c_str(), sizes_[idx], &c, kRanges);
-        bold_[idx] = atlas->AddFontFromFileTTF(boldPath_.c_str(), sizes_[idx], &c, kRanges);
+        regular_[idx] = add(regularData_, sizes_[idx], c);
+        bold_[idx] = add(boldData_, sizes_[idx], c);
     }
     if (!atlas->Build()) Log::Warn("Fonts: the font atlas did not build");
+}
+
+void Fonts::StartRenderer() {
+    // ImGui's renderer makes its font texture, RGBA from the atlas, with its other objects. Point it at a
+    // throwaway atlas (its small default font) while it does, and drop that texture.
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas* real = io.Fonts;
+    ImFontAtlas scratch;
+    io.Fonts = &scratch;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = real;
+    UploadTexture();
+}
+
+void Fonts::UploadTexture() {
+    ReleaseTexture();
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
+    GLint last = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &last);
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(last));
+    atlas->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture_)));
+    Log::Info("Fonts: atlas {}x{}", w, h);
+    // Glyph metrics stay in the fonts; the pixels, the font files' copies and the build settings go (the
+    // next bake starts over from the files read in Init).
+    atlas->ClearTexData();
+    atlas->ClearInputData();
+}
+
+void Fonts::ReleaseTexture() {
+    if (!texture_) return;
+    glDeleteTextures(1, &texture_);
+    texture_ = 0;
+    ImGui::GetIO().Fonts->SetTexID(nullptr);
 }
 
 ImFont* Fonts::Pick(float pixelSize, bool bold) const {

@@ -2,21 +2,14 @@
 
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Log.h"
-#include "frontend/AudioMixer.h"
-#include "frontend/DebugOverlay.h"
-#include "frontend/Fonts.h"
-#include "frontend/InputDevices.h"
-#include "frontend/Renderer.h"
-#include "frontend/Settings.h"
-#include "frontend/SettingsWindow.h"
-#include "frontend/UiInteraction.h"
-#include "frontend/UiRenderer.h"
-#include "frontend/Window.h"
+#include "frontend/FrontendImpl.h"
+#include "frontend/PictureSignature.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 #include <imgui.h>
 #include <time.h>
 #include <unistd.h>
@@ -51,73 +44,18 @@ double SecondsSinceProcessStart() {
     return uptime - static_cast<double>(startTicks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// CPU time of the whole process (the rasteriser's threads included), in milliseconds. On a shared machine
-// it moves far less with the load than the time on the clock does.
+}  // namespace
+
+// On a shared machine it moves far less with the load than the time on the clock does.
 double ProcessCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-}  // namespace
-
-struct Frontend::Impl {
-    World& world;
-    FrontendOptions options;
-    std::filesystem::path configDir, picturesDir;
-    FrontendSettings settings;
-    std::string imguiIni;
-    Window window;
-    ImGuiContext* imgui = nullptr;
-    bool imguiSdl = false, imguiGl = false;
-    std::unique_ptr<Renderer> renderer;
-    Fonts fonts;
-    UiLayout layout;
-    UiRenderer uiRenderer;
-    UiInteraction ui;
-    InputDevices input;
-    AudioMixer audio;
-    FrameTimeOverlay frameTime;
-    SceneInspector inspector;
-    SettingsWindow settingsWindow;
-    bool showInspector = false, showSettings = false;
-    bool quit = false;
-    // The pointer as the events told it (pushed events do not move SDL's own mouse state).
-    Vec2 mouse{0.f};
-    bool mouseDown = false;
-    bool captureNext = false, screenshotNext = false;
-    std::optional<Pixels> captured;
-    std::chrono::steady_clock::time_point created = std::chrono::steady_clock::now();
-    double firstFrameSeconds = -1, firstFrameSinceProcessStart = -1;
-    long long frames = 0;
-    bool softwareRenderer = false;
-    // HT_FRAME_REPORT=1: each frame is waited for and timed, and a summary is logged on exit;
-    // HT_FRAME_REPORT=passes also times the renderer's passes.
-    bool frameReport = false;
-    double reportMs = 0, reportWorstMs = 0, reportCpuMs = 0;
-    long long reportFrames = 0;
-    // Time between the ends of consecutive frames once the first second is over (loading and the first
-    // uploads are behind), for the median and the worst frame a player sees.
-    std::vector<float> reportIntervalsMs;
-    std::chrono::steady_clock::time_point lastFrameEnd;
-
-    Impl(World& w, const FrontendOptions& o) : world(w), options(o) {}
-    ~Impl();
-    bool Open();
-    bool Frame(float dt);
-    void HandleEvent(const SDL_Event& e);
-    void HandleFunctionKey(SDL_Scancode key);
-    void Draw();
-    void ApplySettings(const FrontendSettings& before);
-    void SaveSettings() const;
-    void LogFrameReport() const;
-    Vec2 WindowSize() const {
-        int w = 1, h = 1;
-        window.Size(w, h);
-        return {static_cast<float>(w), static_cast<float>(h)};
-    }
-    float UiScale() const { return FitCanvas({1280, 720}, WindowSize()).scale; }
-};
+double NowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 Frontend::Impl::~Impl() {
     if (frameReport) LogFrameReport();
@@ -125,6 +63,7 @@ Frontend::Impl::~Impl() {
     audio.Close();
     renderer.reset();
     if (imguiGl) uiRenderer.textCache().Release();
+    if (imguiGl) fonts.ReleaseTexture();
     if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
     if (imguiSdl) ImGui_ImplSDL2_Shutdown();
     if (imgui) ImGui::DestroyContext(imgui);
@@ -180,6 +119,7 @@ bool Frontend::Impl::Open() {
     wc.fullscreen = settings.fullscreen;
     wc.vsync = settings.vsync;
     if (!window.Open(wc)) return false;
+    vsyncCheck.Start(settings.vsync, window.RefreshHz());
 
     IMGUI_CHECKVERSION();
     imgui = ImGui::CreateContext();
@@ -196,6 +136,7 @@ bool Frontend::Impl::Open() {
         return false;
     }
     io.FontDefault = fonts.overlayFont();
+    fonts.StartRenderer();
 
     softwareRenderer = IsSoftwareRenderer(window.rendererName());
     RenderQuality quality = ResolveQuality(settings, softwareRenderer);
@@ -250,7 +191,10 @@ void Frontend::Impl::HandleFunctionKey(SDL_Scancode key) {
 
 void Frontend::Impl::ApplySettings(const FrontendSettings& before) {
     if (settings.fullscreen != before.fullscreen) window.SetFullscreen(settings.fullscreen);
-    if (settings.vsync != before.vsync) window.SetVsync(settings.vsync);
+    if (settings.vsync != before.vsync) {
+        window.SetVsync(settings.vsync);
+        vsyncCheck.Start(settings.vsync, window.RefreshHz());
+    }
     if (settings.quality != before.quality || settings.shadowMapSize != before.shadowMapSize ||
         settings.renderScale != before.renderScale)
         renderer->SetQuality(ResolveQuality(settings, softwareRenderer));
@@ -258,6 +202,7 @@ void Frontend::Impl::ApplySettings(const FrontendSettings& before) {
 
 void Frontend::Impl::HandleEvent(const SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type != SDL_WINDOWEVENT) inputArrived = true;
     const ImGuiIO& io = ImGui::GetIO();
     const bool keyboardFree = !io.WantCaptureKeyboard && !settingsWindow.capturing();
     switch (e.type) {
@@ -265,6 +210,28 @@ void Frontend::Impl::HandleEvent(const SDL_Event& e) {
             quit = true;
             return;
         case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    hidden = true;
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    hidden = false;
+                    forceRedraw = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focusLost = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focusLost = false;
+                    break;
+                default:
+                    forceRedraw = true;
+                    break;
+            }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && settings.pauseOnFocusLoss &&
                 options.onFocusLost)
                 options.onFocusLost();
@@ -306,7 +273,7 @@ void Frontend::Impl::HandleEvent(const SDL_Event& e) {
     input.HandleEvent(e, keyboardFree);
 }
 
-bool Frontend::Impl::Frame(float dt) {
+bool Frontend::Impl::Step(float dt, bool draw) {
     const auto frameStart = std::chrono::steady_clock::now();
     const double cpuStart = frameReport ? ProcessCpuMs() : 0;
     dt = std::clamp(dt, 0.f, options.maxDeltaTime);
@@ -316,6 +283,7 @@ bool Frontend::Impl::Frame(float dt) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         HandleEvent(e);
+    if (hidden && !window.Hidden()) hidden = false;  // shown again without telling (some drivers)
 
     const ImGuiIO& io = ImGui::GetIO();
     const bool keyboardFree = !io.WantCaptureKeyboard && !settingsWindow.capturing();
@@ -328,13 +296,56 @@ bool Frontend::Impl::Frame(float dt) {
     ui.Apply(world, layout, mouse, down, dt);
 
     world.Frame(dt);
+    if (world.device().quitRequested) quit = true;
 
-    Draw();
+    const double now = NowSeconds();
+    if (inputArrived || (world.tweens().Count() > 0 && world.time().timeScale > 0)) redraw.Activity(now);
+    inputArrived = false;
+    drewLast = false;
+    if (hidden && !draw) {
+        audio.Sync(world.audio(), settings.muted);
+        return !quit;
+    }
+
+    int dw = 1, dh = 1;
+    window.DrawableSize(dw, dh);
+    SignatureHasher picture;
+    picture.Add(dw);
+    picture.Add(dh);
+    const bool forced = draw || forceRedraw || captureNext || screenshotNext;
+    if (forced || !redraw.idle(now)) {
+        // The 3D scene first: a software rasteriser works on it on its own threads while this one records
+        // the UI.
+        picture.Add(renderer->Prepare(world));
+        RenderScene();
+        picture.Add(BuildUi());
+        redraw.ShouldDraw(picture.value(), true, now);
+        RenderUi();
+        drewLast = true;
+    } else {
+        picture.Add(renderer->Prepare(world));
+        picture.Add(BuildUi());
+        if (redraw.ShouldDraw(picture.value(), false, now)) {
+            RenderScene();
+            RenderUi();
+            drewLast = true;
+        }
+    }
+    forceRedraw = false;
     audio.Sync(world.audio(), settings.muted);
+    if (!drewLast) return !quit;
+
     if (frameReport) glFinish();
     window.Swap();
     ++frames;
     const auto frameEnd = std::chrono::steady_clock::now();
+    const double end = NowSeconds();
+    const double cpuNow = ProcessCpuMs();
+    frameTime.Record(std::chrono::duration<float, std::milli>(frameEnd - frameStart).count(),
+                     lastDrawEnd < 0 ? 0.f : static_cast<float>((end - lastDrawEnd) * 1000),
+                     lastDrawEnd < 0 ? 0.0 : cpuNow - lastDrawCpuMs);
+    lastDrawEnd = end;
+    lastDrawCpuMs = cpuNow;
     if (firstFrameSeconds < 0) {
         firstFrameSeconds = std::chrono::duration<double>(frameEnd - created).count();
         if (frameReport) firstFrameSinceProcessStart = SecondsSinceProcessStart();
@@ -342,32 +353,29 @@ bool Frontend::Impl::Frame(float dt) {
         double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
         reportMs += ms;
         reportWorstMs = std::max(reportWorstMs, ms);
-        reportCpuMs += ProcessCpuMs() - cpuStart;
+        reportCpuMs += cpuNow - cpuStart;
         ++reportFrames;
         if (std::chrono::duration<double>(frameEnd - created).count() > firstFrameSeconds + 1.0)
             reportIntervalsMs.push_back(
                 std::chrono::duration<float, std::milli>(frameEnd - lastFrameEnd).count());
     }
     lastFrameEnd = frameEnd;
-    if (world.device().quitRequested) quit = true;
     return !quit;
 }
 
-void Frontend::Impl::Draw() {
-    auto start = std::chrono::steady_clock::now();
+void Frontend::Impl::RenderScene() {
     int dw = 1, dh = 1;
     window.DrawableSize(dw, dh);
     renderer->RenderWorld(world, dw, dh);
-    // A software rasteriser starts on the 3D picture now, on its own threads, while this one lays out and
-    // records the UI.
     glFlush();
+}
 
+std::uint64_t Frontend::Impl::BuildUi() {
     float scale = UiScale();
     if (fonts.NeedsRebuild(scale)) {
         fonts.RebuildForScale(scale);
         ImGui::GetIO().FontDefault = fonts.overlayFont();
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
+        fonts.UploadTexture();
         uiRenderer.textCache().Clear();
     }
     ImGui_ImplOpenGL3_NewFrame();
@@ -380,14 +388,14 @@ void Frontend::Impl::Draw() {
 
     if (settings.showFrameTime) {
         FrameFigures f;
-        f.frameMs = frameTime.AverageMs();
         f.drawCalls = renderer->stats().drawCalls;
         f.shadowDrawCalls = renderer->stats().shadowDrawCalls;
         f.triangles = renderer->stats().triangles;
         f.voices = audio.playingVoices();
         f.controllers = input.controllerCount();
         f.renderer = window.rendererName();
-        frameTime.Draw(f);
+        f.pacing = PacingLine();
+        frameTime.Draw(f, NowSeconds());
     }
     if (showInspector) inspector.Draw(world, &showInspector);
     if (showSettings) {
@@ -401,6 +409,16 @@ void Frontend::Impl::Draw() {
     }
     ImGui::Render();
     uiRenderer.textCache().Flush();
+    SignatureHasher h;
+    h.Add(HashDrawData(*ImGui::GetDrawData()));
+    h.Add(uiRenderer.textCache().renders());
+    h.Add(renderer->textures().uploads());
+    return h.value();
+}
+
+void Frontend::Impl::RenderUi() {
+    int dw = 1, dh = 1;
+    window.DrawableSize(dw, dh);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -417,8 +435,45 @@ void Frontend::Impl::Draw() {
         if (captureNext) captured = std::move(px);
         captureNext = false;
     }
-    frameTime.Record(
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+double Frontend::Impl::FrameCap() const {
+    double cap = settings.frameCap;
+    switch (vsyncCheck.state()) {
+        case VsyncCheck::State::Checking:
+            cap = std::max(cap, vsyncCheck.checkingCap());
+            break;
+        case VsyncCheck::State::Works:
+            if (cap >= 0.95 * vsyncCheck.refreshHz()) cap = 0;  // the swaps hold the rate
+            break;
+        case VsyncCheck::State::Off:
+        case VsyncCheck::State::Ignored:
+            break;
+    }
+    if (focusLost) cap = cap > 0 ? std::min(cap, kUnfocusedHz) : kUnfocusedHz;
+    return cap;
+}
+
+std::string Frontend::Impl::PacingLine() const {
+    const char* vsync = "vsync off";
+    switch (vsyncCheck.state()) {
+        case VsyncCheck::State::Checking:
+            vsync = "checking vsync";
+            break;
+        case VsyncCheck::State::Works:
+            vsync = "vsync";
+            break;
+        case VsyncCheck::State::Ignored:
+            vsync = "vsync not honoured";
+            break;
+        case VsyncCheck::State::Off:
+            break;
+    }
+    const double cap = FrameCap();
+    std::string line = cap > 0 ? fmt::format("cap {:.0f} fps, {}", cap, vsync) : fmt::format("no cap, {}", vsync);
+    if (focusLost) line += ", unfocused";
+    if (redraw.idle(NowSeconds())) line += ", idle";
+    return line;
 }
 
 // ---------------------------------------------------------------- Frontend
@@ -464,30 +519,6 @@ std::optional<Vec2> Frontend::WindowPointOf(const GameObject& obj) const {
     const UiNode* n = impl_->layout.Find(obj.instanceId());
     if (!n) return std::nullopt;
     return impl_->layout.frameOf(*n).ToWindow(n->toCanvas.Apply(n->local.center()));
-}
-
-int Run(World& world, const FrontendOptions& options) {
-    FrontendOptions opts = options;
-    const bool screenshotRun = opts.screenshotFrames > 0 && !opts.screenshotPath.empty();
-    if (screenshotRun && opts.fixedDeltaTime <= 0) opts.fixedDeltaTime = 1.f / 60.f;
-    auto fe = Frontend::Create(world, opts);
-    if (!fe) return kExitNoWindow;
-    auto last = std::chrono::steady_clock::now();
-    for (int frame = 1;; ++frame) {
-        auto now = std::chrono::steady_clock::now();
-        float real = frame == 1 ? 1.f / 60.f : std::chrono::duration<float>(now - last).count();
-        last = now;
-        const bool lastShot = screenshotRun && frame == opts.screenshotFrames;
-        if (lastShot) fe->RequestCapture();
-        bool go = fe->Frame(opts.fixedDeltaTime > 0 ? opts.fixedDeltaTime : real);
-        if (lastShot) {
-            auto px = fe->TakeCapture();
-            if (!px || !SavePng(opts.screenshotPath, *px)) return kExitScreenshotFailed;
-            Log::Info("Screenshot of frame {} saved to {}", frame, opts.screenshotPath.string());
-            return kExitOk;
-        }
-        if (!go) return kExitOk;
-    }
 }
 
 }  // namespace ht::frontend

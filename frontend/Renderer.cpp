@@ -1,6 +1,7 @@
 #include "frontend/Renderer.h"
 
 #include "engine/platform/Log.h"
+#include "frontend/PictureSignature.h"
 #include "frontend/Shaders.h"
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
 
 namespace ht::frontend {
 
@@ -203,6 +205,9 @@ void Renderer::Gather(World& world) {
     settings_ = world.renderSettings();
     time_ = static_cast<float>(world.time().unscaledTime);
     float sunIntensity = -1;
+    SignatureHasher sig;
+    AddRenderSettings(sig, settings_);
+    std::unordered_map<const Material*, std::uint64_t> materials;
     world.ForEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (auto* light : o.GetComponents<Light>()) {
@@ -215,11 +220,16 @@ void Renderer::Gather(World& world) {
                 lights_->toLight = -glm::normalize(o.transform().forward());
                 lights_->color = c;
                 lights_->shadows = light->shadows;
+                sig.Add(lights_->toLight);
+                sig.Add(c);
+                sig.Add(light->shadows);
             } else if (lights_->points < shaders::kMaxPointLights) {
                 int i = lights_->points++;
                 lights_->pointPos[static_cast<size_t>(i)] =
                     Vec4(o.transform().position(), std::max(light->range, 0.01f));
                 lights_->pointColor[static_cast<size_t>(i)] = Vec3(c.r, c.g, c.b);
+                sig.Add(lights_->pointPos[static_cast<size_t>(i)]);
+                sig.Add(c);
             }
         }
         for (auto* mr : o.GetComponents<MeshRenderer>()) {
@@ -241,17 +251,44 @@ void Renderer::Gather(World& world) {
                                     glm::length(Vec3(item.model[2]))});
             item.radius = glm::length(half) * scale;
             items_.push_back(item);
+            auto [m, fresh] = materials.try_emplace(item.material, 0);
+            if (fresh) m->second = HashMaterial(item.material);
+            sig.Add(gpu);
+            sig.Add(gpu->version);
+            sig.Add(item.model);
+            sig.Add(m->second);
+            sig.Add(item.castShadows);
+            sig.Add(item.receiveShadows);
         }
     });
+    sig.Add(lights_->sun);
+    sceneSignature_ = sig.value();
     gatheredFrame_ = frame_;
 }
 
-void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
+std::uint64_t Renderer::Prepare(World& world) {
     ++frame_;
+    Gather(world);
+    prepared_ = true;
+    SignatureHasher sig;
+    sig.Add(sceneSignature_);
+    for (Camera* cam : world.FindObjectsOfType<Camera>())
+        if (cam->enabled()) AddCamera(sig, *cam);
+    sig.Add(Camera::Main(world));
+    sig.Add(quality_.renderScale);
+    sig.Add(shadowMapSize_);
+    return sig.value();
+}
+
+void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
     stats_ = {};
     markTicks_ = 0;
     Mark(untimed_);
-    Gather(world);
+    if (!prepared_) {
+        ++frame_;
+        Gather(world);
+    }
+    prepared_ = false;
 
     for (Camera* cam : world.FindObjectsOfType<Camera>()) {
         if (!cam->enabled() || cam->targetTexture.empty()) continue;

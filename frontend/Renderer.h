@@ -21,6 +21,7 @@
 #include "frontend/TextureCache.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,6 +70,9 @@ class Renderer {
     // Draws a frame: cameras with target textures, then the main camera to the screen of that pixel size.
     // With no main camera the screen is cleared to the fog colour.
     void RenderWorld(World& world, int screenWidth, int screenHeight);
+    // Gathers what the next RenderWorld draws (it then does not gather again) and returns a signature of it:
+    // equal signatures draw the same 3D picture.
+    std::uint64_t Prepare(World& world);
 
     // The view a camera sees into a target of the given aspect (width / height).
     static ViewDesc CameraView(const Camera& camera, float aspect);
@@ -138,6 +142,8 @@ class Renderer {
     float time_ = 0;
     long long frame_ = 0;
     long long gatheredFrame_ = -1;
+    bool prepared_ = false;
+    std::uint64_t sceneSignature_ = 0;
     RenderStats stats_;
 };
 

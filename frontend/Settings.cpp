@@ -1,6 +1,7 @@
 #include "frontend/Settings.h"
 
 #include "engine/platform/Log.h"
+#include "frontend/FramePacing.h"
 
 #include <nlohmann/json.hpp>
 
@@ -94,6 +95,11 @@ FrontendSettings FrontendSettings::Load(const std::filesystem::path& file) {
     Read(j, "windowHeight", s.windowHeight);
     Read(j, "fullscreen", s.fullscreen);
     Read(j, "vsync", s.vsync);
+    Read(j, "frameCap", s.frameCap);
+    if (!IsFrameCap(s.frameCap)) {
+        Log::Warn("Settings: frameCap {} is not one of 30, 60, 120, 144, 0; using 60", s.frameCap);
+        s.frameCap = 60;
+    }
     Read(j, "pauseOnFocusLoss", s.pauseOnFocusLoss);
     Read(j, "muted", s.muted);
     Read(j, "showFrameTime", s.showFrameTime);
@@ -119,6 +125,7 @@ bool FrontendSettings::Save(const std::filesystem::path& file) const {
                         {"windowHeight", windowHeight},
                         {"fullscreen", fullscreen},
                         {"vsync", vsync},
+                        {"frameCap", frameCap},
                         {"pauseOnFocusLoss", pauseOnFocusLoss},
                         {"muted", muted},
                         {"showFrameTime", showFrameTime},

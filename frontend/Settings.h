@@ -23,6 +23,9 @@ struct FrontendSettings {
     int windowHeight = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // Frames per second at most where vsync is off or the driver does not honour it: 30, 60, 120, 144 or
+    // 0 (unlimited). A cap below the display's refresh also holds with vsync.
+    int frameCap = 60;
     bool pauseOnFocusLoss = true;
     bool muted = false;
     bool showFrameTime = false;

@@ -1,5 +1,7 @@
 #include "frontend/SettingsWindow.h"
 
+#include "frontend/FramePacing.h"
+
 #include <SDL_keyboard.h>
 #include <imgui.h>
 
@@ -64,6 +66,16 @@ SettingsWindow::Changes SettingsWindow::Draw(Bindings& bindings, FrontendSetting
     changes.settings |= ImGui::Checkbox("Pause when the window loses focus", &settings.pauseOnFocusLoss);
     changes.settings |= ImGui::Checkbox("Mute", &settings.muted);
     changes.settings |= ImGui::Checkbox("Vertical sync", &settings.vsync);
+    const char* capNames[] = {"30", "60", "120", "144", "unlimited"};
+    int cap = 1;
+    for (int i = 0; i < 5; ++i)
+        if (kFrameCaps[i] == settings.frameCap) cap = i;
+    if (ImGui::Combo("Frame cap", &cap, capNames, 5)) {
+        settings.frameCap = kFrameCaps[cap];
+        changes.settings = true;
+    }
+    ImGui::SameLine();
+    ImGui::TextDisabled("(without vsync)");
     changes.settings |= ImGui::Checkbox("Fullscreen (F11)", &settings.fullscreen);
     changes.settings |= ImGui::Checkbox("Frame time (F3)", &settings.showFrameTime);
     const char* qualities[] = {"auto", "low", "medium", "high"};

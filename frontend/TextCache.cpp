@@ -118,6 +118,7 @@ void TextCache::Render(Entry& e) {
     data.FramebufferScale = ImVec2(1, 1);
     ImGui_ImplOpenGL3_RenderDrawData(&data);
     e.pending.reset();
+    ++renders_;
 }
 
 void TextCache::Flush() {

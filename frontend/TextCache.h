@@ -45,6 +45,8 @@ class TextCache {
     void Release();
 
     size_t size() const { return entries_.size(); }
+    // Moves whenever a texture is rendered (a picture may change under the same texture name).
+    long long renders() const { return renders_; }
 
   private:
     struct Entry {
@@ -64,6 +66,7 @@ class TextCache {
     std::unordered_map<std::string, double> seen_;  // seen once, not cached yet
     std::vector<Entry*> toRender_;
     std::vector<GLuint> retired_;
+    long long renders_ = 0;
 };
 
 }  // namespace ht::frontend

@@ -51,6 +51,7 @@ GLuint TextureCache::Get(const std::shared_ptr<Sprite>& sprite, long long frame)
         SetSampling(true);
         e.version = sprite->version;
         e.owner = sprite;
+        ++uploads_;
     }
     e.lastUsedFrame = frame;
     return e.id;

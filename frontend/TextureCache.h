@@ -23,6 +23,8 @@ class TextureCache {
     GLuint white();
     void Collect(long long frame, long long maxIdleFrames = 600);
     size_t size() const { return textures_.size(); }
+    // Moves whenever pixels are uploaded (a picture may change under the same texture name).
+    long long uploads() const { return uploads_; }
 
   private:
     struct Entry {
@@ -33,6 +35,7 @@ class TextureCache {
     };
     std::unordered_map<const Sprite*, Entry> textures_;
     GLuint white_ = 0;
+    long long uploads_ = 0;
 };
 
 }  // namespace ht::frontend

@@ -34,6 +34,10 @@ class Window {
     bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool on);
     void SetVsync(bool on);
+    // The refresh rate of the window's display; 0 when the driver does not say.
+    double RefreshHz() const;
+    // Minimised or hidden (unmapped).
+    bool Hidden() const;
     void Swap();
     // The GL renderer's name, for the log and the frame-time overlay.
     const std::string& rendererName() const { return rendererName_; }
