@@ -48,8 +48,8 @@ void FrameTimeOverlay::Draw(const FrameFigures& f, double now) {
         ImGui::Text("%.0f fps, %.2f ms a frame, worst %.1f ms", shownFps_, shownInterval_, shownWorst_);
         ImGui::Text("drawing %.2f ms, CPU %.2f ms a frame (all threads)", shownDraw_, shownCpu_);
         ImGui::TextUnformatted(f.pacing.c_str());
-        ImGui::PlotLines("##ms", shownHistory_.data(), static_cast<int>(shownHistory_.size()), next_, nullptr, 0,
-                         40, ImVec2(240, 40));
+        ImGui::PlotLines("##ms", shownHistory_.data(), static_cast<int>(shownHistory_.size()), next_, nullptr,
+                         0, 40, ImVec2(240, 40));
         ImGui::Text("draws %d (+%d shadow), %lld triangles", f.drawCalls, f.shadowDrawCalls, f.triangles);
         ImGui::Text("voices %d, gamepads %d", f.voices, f.controllers);
         ImGui::TextUnformatted(f.renderer.c_str());

@@ -76,7 +76,7 @@ void VsyncCheck::Frame(double interval) {
 
 bool RedrawPolicy::ShouldDraw(std::uint64_t picture, bool forced, double now) {
     const bool changed = !drawnOnce_ || picture != lastPicture_;
-    if (changed || forced) lastChange_ = now;
+    if (changed) lastChange_ = now;
     if (!changed && !forced && now - lastDraw_ < kRefreshSeconds) return false;
     drawnOnce_ = true;
     lastPicture_ = picture;

@@ -54,7 +54,8 @@ double ProcessCpuMs() {
 }
 
 double NowSeconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 Frontend::Impl::~Impl() {
@@ -202,7 +203,9 @@ void Frontend::Impl::ApplySettings(const FrontendSettings& before) {
 
 void Frontend::Impl::HandleEvent(const SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
-    if (e.type != SDL_WINDOWEVENT) inputArrived = true;
+    // Keys, pointer, gamepads, touch (SDL also queues events of its own, such as a sentinel every poll).
+    if (e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE && e.type != SDL_KEYMAPCHANGED)
+        inputArrived = true;
     const ImGuiIO& io = ImGui::GetIO();
     const bool keyboardFree = !io.WantCaptureKeyboard && !settingsWindow.capturing();
     switch (e.type) {
@@ -273,7 +276,8 @@ void Frontend::Impl::HandleEvent(const SDL_Event& e) {
     input.HandleEvent(e, keyboardFree);
 }
 
-bool Frontend::Impl::Step(float dt, bool draw) {
+bool Frontend::Impl::Step(float dt, DrawMode mode) {
+    const bool draw = mode == DrawMode::Always;
     const auto frameStart = std::chrono::steady_clock::now();
     const double cpuStart = frameReport ? ProcessCpuMs() : 0;
     dt = std::clamp(dt, 0.f, options.maxDeltaTime);
@@ -299,6 +303,8 @@ bool Frontend::Impl::Step(float dt, bool draw) {
     if (world.device().quitRequested) quit = true;
 
     const double now = NowSeconds();
+    const bool drewBefore = drewLast && !idleWaited;
+    idleWaited = false;
     if (inputArrived || (world.tweens().Count() > 0 && world.time().timeScale > 0)) redraw.Activity(now);
     inputArrived = false;
     drewLast = false;
@@ -313,7 +319,7 @@ bool Frontend::Impl::Step(float dt, bool draw) {
     picture.Add(dw);
     picture.Add(dh);
     const bool forced = draw || forceRedraw || captureNext || screenshotNext;
-    if (forced || !redraw.idle(now)) {
+    if (forced || (mode == DrawMode::Paced && !redraw.idle(now))) {
         // The 3D scene first: a software rasteriser works on it on its own threads while this one records
         // the UI.
         picture.Add(renderer->Prepare(world));
@@ -355,7 +361,8 @@ bool Frontend::Impl::Step(float dt, bool draw) {
         reportWorstMs = std::max(reportWorstMs, ms);
         reportCpuMs += cpuNow - cpuStart;
         ++reportFrames;
-        if (std::chrono::duration<double>(frameEnd - created).count() > firstFrameSeconds + 1.0)
+        // Frames drawn back to back only: an idle screen's pauses between pictures are not frames.
+        if (std::chrono::duration<double>(frameEnd - created).count() > firstFrameSeconds + 1.0 && drewBefore)
             reportIntervalsMs.push_back(
                 std::chrono::duration<float, std::milli>(frameEnd - lastFrameEnd).count());
     }
@@ -470,7 +477,8 @@ std::string Frontend::Impl::PacingLine() const {
             break;
     }
     const double cap = FrameCap();
-    std::string line = cap > 0 ? fmt::format("cap {:.0f} fps, {}", cap, vsync) : fmt::format("no cap, {}", vsync);
+    std::string line =
+        cap > 0 ? fmt::format("cap {:.0f} fps, {}", cap, vsync) : fmt::format("no cap, {}", vsync);
     if (focusLost) line += ", unfocused";
     if (redraw.idle(NowSeconds())) line += ", idle";
     return line;
@@ -489,6 +497,10 @@ std::unique_ptr<Frontend> Frontend::Create(World& world, const FrontendOptions& 
 
 bool Frontend::Frame(float dt) {
     return impl_->Frame(dt);
+}
+bool Frontend::FrameIfChanged(float dt) {
+    impl_->Step(dt, Frontend::Impl::DrawMode::WhenChanged);
+    return impl_->drewLast;
 }
 void Frontend::RequestCapture() {
     impl_->captureNext = true;

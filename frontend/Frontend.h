@@ -7,6 +7,12 @@
 // writes only the on-screen controls' state (HoldButton::pressed, SteeringWheel value/held) and calls
 // Button::Click() for presses, as a player's touch would.
 //
+// Pacing (Run): vsync where the driver honours it, else a frame cap (frontend.json "frameCap": 30, 60, 120,
+// 144 or 0 for none; 60 by default). A screen whose picture did not change for half a second is idle: it
+// is drawn again only when it changes (or once a second), while the world still runs its frames 20 times a
+// second; a minimised or hidden window draws nothing and runs the world 10 times a second; an unfocused
+// one runs at 20 frames a second at most. Screenshot runs draw every frame, unpaced.
+//
 // Keys of the front end itself: F1 controls and settings, F2 scene inspector, F3 frame time, F11
 // fullscreen, F12 screenshot into the pictures folder. Settings (frontend.json) and key bindings
 // (bindings.json) live in the config folder ($XDG_CONFIG_HOME/hightrack).
@@ -63,6 +69,9 @@ class Frontend {
     // One frame of dt seconds (clamped to options.maxDeltaTime). False once the window was closed or the
     // game asked to quit.
     bool Frame(float dt);
+    // A frame that draws only when its picture differs from the one drawn last (or a window event or a
+    // capture asks for it), as Run's loop does on an idle screen. True when it drew.
+    bool FrameIfChanged(float dt);
     // The next Frame keeps a copy of what it drew, read back before the swap.
     void RequestCapture();
     std::optional<Pixels> TakeCapture();

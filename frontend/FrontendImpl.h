@@ -73,20 +73,23 @@ struct Frontend::Impl {
     FrameLimiter limiter;
     VsyncCheck vsyncCheck;
     RedrawPolicy redraw;
-    bool hidden = false;       // minimised or unmapped: nothing is drawn
-    bool focusLost = false;    // had the focus and lost it: a low rate
-    bool forceRedraw = true;   // the window was exposed, shown or resized
-    bool inputArrived = false; // since the last frame
-    bool drewLast = false;     // the last Step drew its frame
+    bool hidden = false;        // minimised or unmapped: nothing is drawn
+    bool focusLost = false;     // had the focus and lost it: a low rate
+    bool forceRedraw = true;    // the window was exposed, shown or resized
+    bool inputArrived = false;  // since the last frame
+    bool drewLast = false;      // the last Step drew its frame
+    bool idleWaited = false;    // Run waited for events since the last Step
     double lastDrawEnd = -1, lastDrawCpuMs = 0;
 
     Impl(World& w, const FrontendOptions& o) : world(w), options(o) {}
     ~Impl();
     bool Open();
-    bool Frame(float dt) { return Step(dt, true); }
-    // One frame: events, input, the world's frame, sound, and (when `draw` or when the picture changed) the
-    // picture. False once the window was closed or the game asked to quit.
-    bool Step(float dt, bool draw);
+    // Always draws; draws unless the screen is idle and its picture unchanged; draws only a changed picture.
+    enum class DrawMode { Always, Paced, WhenChanged };
+    bool Frame(float dt) { return Step(dt, DrawMode::Always); }
+    // One frame: events, input, the world's frame, sound, and the picture as the mode says. False once the
+    // window was closed or the game asked to quit.
+    bool Step(float dt, DrawMode mode);
     void HandleEvent(const SDL_Event& e);
     void HandleFunctionKey(SDL_Scancode key);
     // The 3D scene, then the UI and overlays recorded into ImGui's draw data, then that data drawn.

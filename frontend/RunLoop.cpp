@@ -37,7 +37,9 @@ int Run(World& world, const FrontendOptions& options) {
         const bool lastShot = screenshotRun && frame == opts.screenshotFrames;
         if (lastShot) fe.captureNext = true;
         // A screenshot run draws every frame, unpaced: its pictures depend on the frame count alone.
-        const bool go = fe.Step(opts.fixedDeltaTime > 0 ? opts.fixedDeltaTime : real, screenshotRun);
+        const bool go =
+            fe.Step(opts.fixedDeltaTime > 0 ? opts.fixedDeltaTime : real,
+                    screenshotRun ? Frontend::Impl::DrawMode::Always : Frontend::Impl::DrawMode::Paced);
         if (lastShot) {
             auto px = std::move(fe.captured);
             if (!px || !SavePng(opts.screenshotPath, *px)) return kExitScreenshotFailed;
@@ -51,6 +53,7 @@ int Run(World& world, const FrontendOptions& options) {
         if (fe.hidden || fe.redraw.idle(now)) {
             WaitForEvents(start + 1 / (fe.hidden ? kHiddenHz : kIdleHz));
             previousEnd = -1;
+            fe.idleWaited = true;
             continue;
         }
         // Two frames drawn back to back, with no cap that binds in between, tell whether swaps wait.
