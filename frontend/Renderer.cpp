@@ -79,7 +79,9 @@ void FrontFaceFor(const Mat4& view) {
 }  // namespace
 
 Renderer::Renderer() : lights_(std::make_unique<LightSetup>()) {}
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
 
 bool Renderer::Init(int shadowMapSize) {
     RenderQuality q = quality_;
@@ -89,6 +91,8 @@ bool Renderer::Init(int shadowMapSize) {
 
 bool Renderer::Init(const RenderQuality& quality) {
     bool ok = depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment);
+    ok = upscale_.Build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment) && ok;
+    if (!emptyVao_) glGenVertexArrays(1, &emptyVao_);
     ok = sky_.Init() && ok;
     shadowMapSize_ = -1;  // makes SetQuality create the map
     return SetQuality(quality) && ok;
@@ -330,11 +334,20 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
         stats_.sceneWidth = scaled ? sw : screenWidth;
         stats_.sceneHeight = scaled ? sh : screenHeight;
         if (scaled) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, screenWidth, screenHeight);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            upscale_.Use();
+            glUniform1i(upscale_.Loc("uScene"), 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, scene_.texture());
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(0);
+            glDepthMask(GL_TRUE);
             Mark(passTimes_.upscale);
         }
     } else {

@@ -115,6 +115,8 @@ class Renderer {
     };
     std::array<Variant, shaders::kLitVariants> lit_;
     GlProgram depth_;
+    GlProgram upscale_;
+    GLuint emptyVao_ = 0;  // the full-screen triangle's vertices come from gl_VertexID
     Mat4 viewProj_{1.f};
     Vec3 viewPosition_{0.f};
     long long viewEpoch_ = 0;

@@ -188,6 +188,24 @@ const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+const char* const kUpscaleVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragment = R"(#version 330 core
+uniform sampler2D uScene;
+in vec2 vUv;
+out vec4 oColor;
+void main() {
+    oColor = vec4(texture(uScene, vUv).rgb, 1.0);
+}
+)";
+
 const char* const kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;  // drawing: of the camera's rotation only
 out vec2 vNdc;
