@@ -4,7 +4,9 @@
 # resident memory, and a stunt level's frame rate at "low" quality.
 #
 #   cmake --preset release && cmake --build --preset release   # this script builds nothing
-#   bench/windowed.sh [--seconds N] [--binary PATH]
+#   bench/windowed.sh [--seconds N] [--binary PATH] [--cores LIST]
+#
+# --cores (default 0,1) picks the two cores to pin to: on a shared machine, pick idle ones.
 #
 # Needs xvfb-run and xdotool. Every run gets fresh temporary config and profile folders, so the player's
 # own settings neither change nor count.
@@ -13,13 +15,15 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 binary="$here/../build/release/hightrack"
 seconds=10
+cores=0,1
 inner=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --binary) binary=$2; shift 2 ;;
+    --cores) cores=$2; shift 2 ;;
     --inner) inner=1; shift ;;
-    *) echo "usage: $0 [--seconds N] [--binary PATH]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--seconds N] [--binary PATH] [--cores LIST]" >&2; exit 2 ;;
   esac
 done
 binary=$(realpath "$binary")
@@ -29,7 +33,7 @@ if [ "$inner" -eq 0 ]; then
   for tool in xvfb-run xdotool taskset; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
   done
-  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" --inner --seconds "$seconds" --binary "$binary"
+  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" --inner --seconds "$seconds" --binary "$binary" --cores "$cores"
 fi
 
 tmp=$(mktemp -d)
@@ -43,12 +47,12 @@ trap cleanup EXIT
 export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
 clk=$(getconf CLK_TCK)
 
-# Starts the game pinned to cores 0 and 1, with fresh settings; sets $pid and $log.
+# Starts the game pinned to the two cores, with fresh settings; sets $pid and $log.
 start() {
   local name=$1; shift
   log="$tmp/$name.log"
   rm -rf "$tmp/config" "$tmp/profile"
-  XDG_CONFIG_HOME="$tmp/config" taskset -c 0,1 "$binary" --profile "$tmp/profile" --ads off "$@" >"$log" 2>&1 &
+  XDG_CONFIG_HOME="$tmp/config" taskset -c "$cores" "$binary" --memory-profile --ads off "$@" >"$log" 2>&1 &
   pid=$!
 }
 
@@ -87,7 +91,7 @@ window_of() {
 
 # Menu: idle, then with its window unmapped (what minimising does without a window manager), then mapped
 # again to see that it still draws.
-start menu --memory-profile
+start menu
 sleep 3
 menu_idle=$(cores)
 menu_rss=$(status_kb VmRSS)
@@ -111,7 +115,7 @@ stunt() {
   mkdir -p "$tmp/config/hightrack"
   echo "$settings" >"$tmp/config/hightrack/frontend.json"
   log="$tmp/$name.log"
-  HT_FRAME_REPORT=1 XDG_CONFIG_HOME="$tmp/config" taskset -c 0,1 "$binary" --memory-profile --ads off \
+  HT_FRAME_REPORT=1 XDG_CONFIG_HOME="$tmp/config" taskset -c "$cores" "$binary" --memory-profile --ads off \
     --scene Game --level 1 --car 17 >"$log" 2>&1 &
   pid=$!
   sleep "$seconds"
@@ -136,13 +140,28 @@ row_stunt() {
     "${worst:-?}" "$cpu" "$((rss / 1024))"
 }
 
+# A stunt level paused: Enter skips the intro (which cannot be paused), P pauses.
+start paused --scene Game --level 1 --car 17
+sleep 3
+win=$(window_of)
+paused="n/a"
+if [ -n "$win" ]; then
+  xdotool mousemove --window "$win" 640 360 key --window "$win" Return 2>/dev/null || true
+  sleep 1.5
+  xdotool key --window "$win" p 2>/dev/null || true
+  sleep 1
+  paused=$(cores)
+fi
+stop
+
 stunt_default=$(stunt stunt '{"quality": "low"}')
 stunt_free=$(stunt stunt-unlimited '{"quality": "low", "vsync": false, "frameCap": 0}')
 
 echo
-echo "Windowed, LP_NUM_THREADS=2 taskset -c 0,1, 1280x720, $seconds s each ($(basename "$binary"))"
+echo "Windowed, LP_NUM_THREADS=2 taskset -c $cores, 1280x720, $seconds s each ($(basename "$binary"))"
 printf "%-44s %10s\n" "menu idle, ads off" "$menu_idle cores"
 printf "%-44s %10s\n" "menu, window unmapped" "$menu_hidden cores"
+printf "%-44s %10s\n" "stunt level 1 paused (P)" "$paused cores"
 printf "%-44s %10s\n" "menu resident (VmRSS / VmHWM)" "$((menu_rss / 1024)) / $((menu_hwm / 1024)) MB"
 row_stunt "stunt level 1, low, default pacing" "$stunt_default"
 row_stunt "stunt level 1, low, no cap, no vsync" "$stunt_free"
