@@ -46,7 +46,7 @@ void FrameTimeOverlay::Draw(const FrameFigures& f, double now) {
                                    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
     if (ImGui::Begin("Frame time", nullptr, flags)) {
         ImGui::Text("%.0f fps, %.2f ms a frame, worst %.1f ms", shownFps_, shownInterval_, shownWorst_);
-        ImGui::Text("drawing %.2f ms, CPU %.2f ms a frame (all threads)", shownDraw_, shownCpu_);
+        ImGui::Text("work %.2f ms, CPU %.2f ms a frame (all threads)", shownDraw_, shownCpu_);
         ImGui::TextUnformatted(f.pacing.c_str());
         ImGui::PlotLines("##ms", shownHistory_.data(), static_cast<int>(shownHistory_.size()), next_, nullptr,
                          0, 40, ImVec2(240, 40));

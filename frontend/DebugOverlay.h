@@ -22,8 +22,8 @@ struct FrameFigures {
 // The figures change only every half second, so that an idle screen showing them stays idle.
 class FrameTimeOverlay {
   public:
-    // A frame drawn: the time it took to draw, the time since the previous frame drawn (the pacing
-    // included) and the process's CPU time in between (every thread).
+    // A frame drawn: the time its work took (events, the world's frame, drawing, the swap), the time since
+    // the previous frame drawn (the pacing included) and the process's CPU time in between (every thread).
     void Record(float drawMs, float intervalMs, double cpuMs);
     void Draw(const FrameFigures& figures, double now);
     // Of the drawing, over the last frames.

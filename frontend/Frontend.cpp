@@ -347,9 +347,9 @@ bool Frontend::Impl::Step(float dt, DrawMode mode) {
     const auto frameEnd = std::chrono::steady_clock::now();
     const double end = NowSeconds();
     const double cpuNow = ProcessCpuMs();
-    frameTime.Record(std::chrono::duration<float, std::milli>(frameEnd - frameStart).count(),
-                     lastDrawEnd < 0 ? 0.f : static_cast<float>((end - lastDrawEnd) * 1000),
-                     lastDrawEnd < 0 ? 0.0 : cpuNow - lastDrawCpuMs);
+    if (lastDrawEnd >= 0)
+        frameTime.Record(std::chrono::duration<float, std::milli>(frameEnd - frameStart).count(),
+                         static_cast<float>((end - lastDrawEnd) * 1000), cpuNow - lastDrawCpuMs);
     lastDrawEnd = end;
     lastDrawCpuMs = cpuNow;
     if (firstFrameSeconds < 0) {
@@ -462,6 +462,7 @@ double Frontend::Impl::FrameCap() const {
 }
 
 std::string Frontend::Impl::PacingLine() const {
+    if (!paced) return "not paced (frames stepped one by one)";
     const char* vsync = "vsync off";
     switch (vsyncCheck.state()) {
         case VsyncCheck::State::Checking:

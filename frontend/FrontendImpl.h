@@ -79,6 +79,7 @@ struct Frontend::Impl {
     bool inputArrived = false;  // since the last frame
     bool drewLast = false;      // the last Step drew its frame
     bool idleWaited = false;    // Run waited for events since the last Step
+    bool paced = false;         // Run's loop paces the frames (not a screenshot run, not a test)
     double lastDrawEnd = -1, lastDrawCpuMs = 0;
 
     Impl(World& w, const FrontendOptions& o) : world(w), options(o) {}

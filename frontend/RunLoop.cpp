@@ -28,6 +28,7 @@ int Run(World& world, const FrontendOptions& options) {
     auto impl = std::make_unique<Frontend::Impl>(world, opts);
     if (!impl->Open()) return kExitNoWindow;
     Frontend::Impl& fe = *impl;
+    fe.paced = !screenshotRun;
     double last = NowSeconds();
     double previousEnd = -1;  // when the last frame drawn ended, if the one before this was drawn
     for (int frame = 1;; ++frame) {
