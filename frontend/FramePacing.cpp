@@ -74,6 +74,23 @@ void VsyncCheck::Frame(double interval) {
     }
 }
 
+double EffectiveFrameCap(int setting, const VsyncCheck& vsync, bool focusLost) {
+    double cap = setting;
+    switch (vsync.state()) {
+        case VsyncCheck::State::Checking:
+            if (cap <= 0 || cap < vsync.checkingCap()) cap = vsync.checkingCap();
+            break;
+        case VsyncCheck::State::Works:
+            if (cap >= 0.95 * vsync.refreshHz()) cap = 0;  // the swaps hold the rate
+            break;
+        case VsyncCheck::State::Off:
+        case VsyncCheck::State::Ignored:
+            break;
+    }
+    if (focusLost) cap = cap > 0 ? std::min(cap, kUnfocusedHz) : kUnfocusedHz;
+    return cap;
+}
+
 bool RedrawPolicy::ShouldDraw(std::uint64_t picture, bool forced, double now) {
     const bool changed = !drawnOnce_ || picture != lastPicture_;
     if (changed) lastChange_ = now;

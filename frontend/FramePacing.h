@@ -62,6 +62,11 @@ class VsyncCheck {
     std::size_t next_ = 0;
 };
 
+// The cap the limiter holds (0: none): the setting's where vsync is off or ignored; none where vsync holds
+// the rate (unless the setting is lower than the refresh); twice the refresh while vsync is being checked;
+// kUnfocusedHz at most without the focus.
+double EffectiveFrameCap(int setting, const VsyncCheck& vsync, bool focusLost);
+
 // Decides, each frame, whether to draw it: a picture that has not changed is not drawn again (except for a
 // refresh every kRefreshSeconds), and a screen where nothing changed or happened for kSettleSeconds is idle:
 // the loop then waits for events between frames instead of running at the frame rate.

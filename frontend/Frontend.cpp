@@ -445,20 +445,7 @@ void Frontend::Impl::RenderUi() {
 }
 
 double Frontend::Impl::FrameCap() const {
-    double cap = settings.frameCap;
-    switch (vsyncCheck.state()) {
-        case VsyncCheck::State::Checking:
-            cap = std::max(cap, vsyncCheck.checkingCap());
-            break;
-        case VsyncCheck::State::Works:
-            if (cap >= 0.95 * vsyncCheck.refreshHz()) cap = 0;  // the swaps hold the rate
-            break;
-        case VsyncCheck::State::Off:
-        case VsyncCheck::State::Ignored:
-            break;
-    }
-    if (focusLost) cap = cap > 0 ? std::min(cap, kUnfocusedHz) : kUnfocusedHz;
-    return cap;
+    return EffectiveFrameCap(settings.frameCap, vsyncCheck, focusLost);
 }
 
 std::string Frontend::Impl::PacingLine() const {

@@ -97,6 +97,36 @@ TEST(VsyncCheck, TellsHonouredSwapsFromIgnoredOnes) {
     EXPECT_DOUBLE_EQ(check.checkingCap(), 120);
 }
 
+TEST(FrameCap, FollowsTheSettingWhereVsyncDoesNotHoldTheRate) {
+    auto vsync = [](VsyncCheck::State state) {
+        VsyncCheck v;
+        v.Start(state != VsyncCheck::State::Off, 60);
+        const double interval = state == VsyncCheck::State::Works ? 1 / 60.0 : 1 / 120.0;
+        if (state != VsyncCheck::State::Checking)
+            for (int i = 0; i < VsyncCheck::kSkipped + VsyncCheck::kSamples; ++i)
+                v.Frame(interval);
+        EXPECT_EQ(v.state(), state);
+        return v;
+    };
+    using S = VsyncCheck::State;
+    struct Case {
+        int setting;
+        S vsync;
+        bool focusLost;
+        double cap;
+    };
+    const Case cases[] = {
+        {60, S::Off, false, 60},       {0, S::Off, false, 0},        {144, S::Ignored, false, 144},
+        {60, S::Works, false, 0},      {144, S::Works, false, 0},    {30, S::Works, false, 30},
+        {60, S::Checking, false, 120}, {0, S::Checking, false, 120}, {144, S::Checking, false, 144},
+        {60, S::Ignored, true, 20},    {0, S::Off, true, 20},        {0, S::Works, true, 20},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(EffectiveFrameCap(c.setting, vsync(c.vsync), c.focusLost), c.cap)
+            << c.setting << " fps, vsync state " << static_cast<int>(c.vsync)
+            << (c.focusLost ? ", unfocused" : "");
+}
+
 TEST(RedrawPolicy, DrawsChangesRefreshesAndSettlesIntoIdle) {
     RedrawPolicy p;
     EXPECT_FALSE(p.idle(0));
