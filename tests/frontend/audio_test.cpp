@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -74,16 +76,19 @@ void WriteSine(const std::filesystem::path& file, double hz, double seconds) {
             static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * hz * i / rate))));
 }
 
-// Plays a looping 300 Hz source at `pitch` through the disk driver and returns the frequency heard.
-double HeardFrequency(float pitch, float volume, const std::filesystem::path& dir) {
+// Plays a looping 300 Hz source (a clip of `seconds`) at `pitch` through the disk driver and returns the
+// frequency heard; `streamed` tells whether the mixer streamed it.
+double HeardFrequency(float pitch, float volume, const std::filesystem::path& dir, double seconds = 1.0,
+                      bool* streamed = nullptr) {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     auto out = dir / "mixed.raw";
     ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     ::setenv("SDL_DISKAUDIODELAY", "5", 1);
-    WriteSine(dir / "tone.wav", 300, 1.0);
+    const auto tone = dir / ("tone" + std::to_string(static_cast<int>(seconds)) + ".wav");
+    if (!std::filesystem::exists(tone)) WriteSine(tone, 300, seconds);
     World world;
     auto& src = world.CreateObject("engine").AddComponent<AudioSource>();
-    src.clip = std::make_shared<AudioClip>(AudioClip{"tone", dir / "tone.wav", 1.0});
+    src.clip = std::make_shared<AudioClip>(AudioClip{"tone", tone, seconds});
     src.loop = true;
     src.pitch = pitch;
     src.volume = volume;
@@ -95,6 +100,7 @@ double HeardFrequency(float pitch, float volume, const std::filesystem::path& di
             mixer.Sync(world.audio(), false);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        if (streamed) *streamed = mixer.streaming();
         mixer.Close();
     }
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -122,6 +128,54 @@ TEST(AudioMixer, PlaysSourceAtItsPitchAndVolume) {
     EXPECT_NEAR(normal, 300, 15);
     EXPECT_NEAR(HeardFrequency(2.0f, 1.0f, dir), 600, 30);
     EXPECT_EQ(HeardFrequency(1.0f, 0.0f, dir), 0);
+}
+
+TEST(AudioMixer, LongClipsAtPitchOneAreStreamedAndSoundTheSame) {
+    auto dir = test::TempDir("audio_stream");
+    bool streamed = false;
+    double normal = HeardFrequency(1.0f, 1.0f, dir, 20, &streamed);
+    if (normal < 0) GTEST_SKIP() << "no disk audio driver";
+    EXPECT_TRUE(streamed);
+    EXPECT_NEAR(normal, 300, 15);
+    // At another pitch the clip is decoded and resampled as short ones are.
+    EXPECT_NEAR(HeardFrequency(2.0f, 1.0f, dir, 20, &streamed), 600, 30);
+    EXPECT_FALSE(streamed);
+    EXPECT_EQ(HeardFrequency(1.0f, 0.0f, dir, 20, &streamed), 0);  // the source's volume reaches the stream
+    EXPECT_TRUE(streamed);
+}
+
+TEST(AudioMixer, OneLongClipStreamsAtATimeTheOthersAreDecoded) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto dir = test::TempDir("audio_two");
+    WriteSine(dir / "long.wav", 300, 20);
+    WriteSine(dir / "short.wav", 300, 1);
+    auto longClip = std::make_shared<AudioClip>(AudioClip{"long", dir / "long.wav", 20});
+    World world;
+    auto& music = world.CreateObject("music").AddComponent<AudioSource>();
+    auto& other = world.CreateObject("other").AddComponent<AudioSource>();
+    auto& effect = world.CreateObject("effect").AddComponent<AudioSource>();
+    music.clip = other.clip = longClip;
+    effect.clip = std::make_shared<AudioClip>(AudioClip{"short", dir / "short.wav", 1});
+    music.loop = other.loop = true;
+    AudioMixer mixer;
+    ASSERT_TRUE(mixer.Open());
+    music.Play();
+    mixer.Sync(world.audio(), false);
+    EXPECT_TRUE(mixer.streaming());
+    EXPECT_EQ(mixer.clipsLoaded(), 0);
+    other.Play();
+    effect.Play();
+    mixer.Sync(world.audio(), false);
+    EXPECT_EQ(mixer.clipsLoaded(), 2);  // the second long one and the short one
+    EXPECT_EQ(mixer.playingVoices(), 3);
+    music.Stop();
+    mixer.Sync(world.audio(), false);
+    EXPECT_FALSE(mixer.streaming());
+    EXPECT_EQ(mixer.playingVoices(), 2);
+    music.Play();  // the stream is free again
+    mixer.Sync(world.audio(), false);
+    EXPECT_TRUE(mixer.streaming());
+    mixer.Close();
 }
 
 TEST(AudioMixer, NoDeviceMeansSilentNotBroken) {
