@@ -94,7 +94,7 @@ double EffectiveFrameCap(int setting, const VsyncCheck& vsync, bool focusLost) {
 bool RedrawPolicy::ShouldDraw(std::uint64_t picture, bool forced, double now) {
     const bool changed = !drawnOnce_ || picture != lastPicture_;
     if (changed) lastChange_ = now;
-    if (!changed && !forced && now - lastDraw_ < kRefreshSeconds) return false;
+    if (!changed && !forced) return false;
     drawnOnce_ = true;
     lastPicture_ = picture;
     lastDraw_ = now;

@@ -67,9 +67,10 @@ class VsyncCheck {
 // kUnfocusedHz at most without the focus.
 double EffectiveFrameCap(int setting, const VsyncCheck& vsync, bool focusLost);
 
-// Decides, each frame, whether to draw it: a picture that has not changed is not drawn again (except for a
-// refresh every kRefreshSeconds), and a screen where nothing changed or happened for kSettleSeconds is idle:
-// the loop then waits for events between frames instead of running at the frame rate.
+// Decides, each frame, whether to draw it: a picture that has not changed is not drawn again (Run's loop
+// still draws it every kRefreshSeconds, see RefreshDue), and a screen where nothing changed or happened for
+// kSettleSeconds is idle: the loop then waits for events between frames instead of running at the frame
+// rate.
 class RedrawPolicy {
   public:
     static constexpr double kSettleSeconds = 0.5;
@@ -78,6 +79,7 @@ class RedrawPolicy {
     // `picture` is a signature of everything the frame would draw; `forced` draws it regardless (window
     // exposed or resized, a screenshot asked for).
     bool ShouldDraw(std::uint64_t picture, bool forced, double now);
+    bool RefreshDue(double now) const { return now - lastDraw_ >= kRefreshSeconds; }
     // Something that may change the picture soon without having changed it yet (input, tweens running).
     void Activity(double now) { lastActivity_ = now; }
     bool idle(double now) const;

@@ -331,7 +331,7 @@ bool Frontend::Impl::Step(float dt, DrawMode mode) {
     } else {
         picture.Add(renderer->Prepare(world));
         picture.Add(BuildUi());
-        if (redraw.ShouldDraw(picture.value(), false, now)) {
+        if (redraw.ShouldDraw(picture.value(), mode == DrawMode::Paced && redraw.RefreshDue(now), now)) {
             RenderScene();
             RenderUi();
             drewLast = true;

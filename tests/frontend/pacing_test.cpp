@@ -138,9 +138,10 @@ TEST(RedrawPolicy, DrawsChangesRefreshesAndSettlesIntoIdle) {
     // A forced frame (window exposed) draws but is no change: the screen stays idle.
     EXPECT_TRUE(p.ShouldDraw(2, true, 0.8));
     EXPECT_TRUE(p.idle(0.8));
-    // Unchanged pictures are drawn again once a refresh period has passed since the last one drawn.
+    // Unchanged pictures are due to be drawn again once a refresh period has passed since the last one.
     EXPECT_FALSE(p.ShouldDraw(2, false, 1.7));
-    EXPECT_TRUE(p.ShouldDraw(2, false, 1.8));
+    EXPECT_FALSE(p.RefreshDue(1.7));
+    EXPECT_TRUE(p.RefreshDue(1.8));
     // Input (or a tween) keeps it awake for the settling time even before the picture moves.
     p.Activity(2.0);
     EXPECT_FALSE(p.idle(2.4));
