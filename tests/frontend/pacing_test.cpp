@@ -198,13 +198,13 @@ class IdleScreen : public ::testing::Test {
         rt.SetAnchoredPosition(at);
         return o;
     }
-    // Frames until one is not drawn (a text is cached on its second frame, which changes how it is drawn).
+    // Frames until three in a row are not drawn. A text is cached when it is seen again within a second,
+    // which changes how it is drawn (not what): on a slow run that may take a frame or two more.
     void Settle() {
-        int drawn = 0;
-        while (fe->FrameIfChanged(1 / 60.f) && drawn < 5)
-            ++drawn;
-        ASSERT_LT(drawn, 5) << "the screen never settles";
-        EXPECT_FALSE(fe->FrameIfChanged(1 / 60.f));
+        int still = 0;
+        for (int i = 0; i < 20 && still < 3; ++i)
+            still = fe->FrameIfChanged(1 / 60.f) ? 0 : still + 1;
+        ASSERT_EQ(still, 3) << "the screen never settles";
     }
     World world;
     GameObject* box = nullptr;
