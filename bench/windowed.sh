@@ -47,12 +47,14 @@ trap cleanup EXIT
 export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
 clk=$(getconf CLK_TCK)
 
-# Starts the game pinned to the two cores, with fresh settings; sets $pid and $log.
+# Starts the game pinned to the two cores, with fresh settings (adverts off unless $ads says otherwise);
+# sets $pid and $log.
+ads=off
 start() {
   local name=$1; shift
   log="$tmp/$name.log"
   rm -rf "$tmp/config" "$tmp/profile"
-  XDG_CONFIG_HOME="$tmp/config" taskset -c "$cores" "$binary" --memory-profile --ads off "$@" >"$log" 2>&1 &
+  XDG_CONFIG_HOME="$tmp/config" taskset -c "$cores" "$binary" --memory-profile --ads "$ads" "$@" >"$log" 2>&1 &
   pid=$!
 }
 
@@ -140,6 +142,14 @@ row_stunt() {
     "${worst:-?}" "$cpu" "$((rss / 1024))"
 }
 
+# The menu with the opening advert card (simulated adverts), over the same time.
+ads=simulated
+start advert
+sleep 1
+advert=$(cores)
+stop
+ads=off
+
 # A stunt level paused: Enter skips the intro (which cannot be paused), P pauses.
 start paused --scene Game --level 1 --car 17
 sleep 3
@@ -161,6 +171,7 @@ echo
 echo "Windowed, LP_NUM_THREADS=2 taskset -c $cores, 1280x720, $seconds s each ($(basename "$binary"))"
 printf "%-44s %10s\n" "menu idle, ads off" "$menu_idle cores"
 printf "%-44s %10s\n" "menu, window unmapped" "$menu_hidden cores"
+printf "%-44s %10s\n" "menu, opening advert card (ads simulated)" "$advert cores"
 printf "%-44s %10s\n" "stunt level 1 paused (P)" "$paused cores"
 printf "%-44s %10s\n" "menu resident (VmRSS / VmHWM)" "$((menu_rss / 1024)) / $((menu_hwm / 1024)) MB"
 row_stunt "stunt level 1, low, default pacing" "$stunt_default"

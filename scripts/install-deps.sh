@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config clang-format
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev libimgui-dev libsqlite3-dev
   nlohmann-json3-dev libstb-dev libcli11-dev libspdlog-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-dev)
+  fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-dev
+  xdotool)  # xdotool: bench/windowed.sh unmaps the window and presses keys
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
