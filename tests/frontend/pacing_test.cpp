@@ -287,5 +287,21 @@ TEST_F(IdleScreen, PointerOverAButtonWindowEventsAndCapturesDraw) {
     EXPECT_TRUE(fe->TakeCapture().has_value());
 }
 
+TEST_F(IdleScreen, AHiddenWindowDrawsNothingUntilShownAgain) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_HideWindow(window);
+    text->text = "HIDDEN";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(fe->FrameIfChanged(1 / 60.f)) << i;
+    // A frame stepped by hand still draws (tests, screenshots).
+    fe->RequestCapture();
+    fe->Frame(1 / 60.f);
+    EXPECT_TRUE(fe->TakeCapture().has_value());
+    SDL_ShowWindow(window);
+    text->text = "SHOWN";
+    EXPECT_TRUE(fe->FrameIfChanged(1 / 60.f));
+}
+
 }  // namespace
 }  // namespace ht::frontend
