@@ -145,12 +145,13 @@ bool AudioMixer::StartStream(const AudioClip& clip, bool loop, float volume) {
     if (stream_) return false;
     stream_ = Mix_LoadMUS(clip.file.string().c_str());
     if (!stream_) return false;
+    // The volume first: the audio thread may mix the first buffer before the next call.
+    Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
     if (Mix_PlayMusic(stream_, loop ? -1 : 0) != 0) {
         Log::Warn("Sound: cannot stream '{}': {}", clip.name, Mix_GetError());
         StopStream();
         return false;
     }
-    Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
     return true;
 }
 
