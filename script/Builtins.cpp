@@ -428,6 +428,12 @@ void Runner::RegisterBuiltins() {
               v = r.world().activeSceneName();
               return true;
           }}},
+        {"quit",
+         {"quit", 0,
+          [](Runner& r, const Args&, Value& v, std::string&) {
+              v = r.world().device().quitRequested;
+              return true;
+          }}},
         {"clock",
          {"clock", 0,
           [](Runner& r, const Args&, Value& v, std::string&) {

@@ -197,6 +197,12 @@ void MainMenuManager::OpenScreen(std::string screen) {
         EnableCameraScript();
         SetupListCar();
     }
+    // A grid plays its mode, as its card in the mode choice would set it.
+    int mode = target == LevelSelectionPanel        ? 2
+               : target == RaceLevelSelectionPanel  ? 3
+               : target == DerbyLevelSelectionPanel ? 1
+                                                    : 0;
+    if (mode && UIManager::instance) UIManager::instance->ChangeMode(mode);
 }
 
 void MainMenuManager::SetValues() {

@@ -359,7 +359,7 @@ void BuildMainMenuScene(ht::World& w) {
     BuildSettings(w, canvas, m);
     BuildPopups(w, canvas, m, hub);
     BuildLoading(w, canvas, m);
-    canvas.AddComponent<MenuNavigator>();
+    canvas.AddComponent<MenuNavigator>().lastResort = {m.upperPanel};
 }
 
 }  // namespace game

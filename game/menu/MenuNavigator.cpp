@@ -73,6 +73,16 @@ std::vector<ht::Button*> MenuNavigator::Reachable() const {
     return out;
 }
 
+ht::GameObject* MenuNavigator::FirstPreferred(const std::vector<ht::Button*>& reach) const {
+    for (ht::Button* b : reach) {
+        bool spare = std::any_of(lastResort.begin(), lastResort.end(), [b](ht::GameObject* root) {
+            return root && b->transform().IsChildOf(root->transform());
+        });
+        if (!spare) return &b->gameObject();
+    }
+    return reach.empty() ? nullptr : &reach.front()->gameObject();
+}
+
 void MenuNavigator::Focus(ht::GameObject* button) {
     focused = button;
     PlaceFrame();
@@ -87,7 +97,7 @@ void MenuNavigator::Move(const std::string& direction) {
     auto current = std::find_if(reach.begin(), reach.end(),
                                 [this](ht::Button* b) { return &b->gameObject() == focused; });
     if (current == reach.end()) {
-        Focus(&reach.front()->gameObject());
+        Focus(FirstPreferred(reach));
         return;
     }
     if (direction == "Next" || direction == "Previous") {
@@ -157,10 +167,7 @@ void MenuNavigator::Update() {
         Move(d);
     }
     // Someone on the keyboard or a pad keeps a focus as screens change under it.
-    if (keyboard_ && !focused) {
-        auto reach = Reachable();
-        if (!reach.empty()) Focus(&reach.front()->gameObject());
-    }
+    if (keyboard_ && !focused) Focus(FirstPreferred(Reachable()));
     if (focused && in.WasPressed("Submit")) Submit();
 }
 

@@ -17,6 +17,8 @@ class MenuNavigator : public ht::Component {
     ht::GameObject* focused = nullptr;
     ht::Color frameColor{1.0f, 0.82f, 0.2f, 1};
     float frameThickness = 4;
+    // Screens whose buttons the focus goes to only when nothing else can have it (the top bar).
+    std::vector<ht::GameObject*> lastResort;
 
     // The buttons that can be reached now, in reading order (top to bottom, left to right).
     std::vector<ht::Button*> Reachable() const;
@@ -33,6 +35,7 @@ class MenuNavigator : public ht::Component {
 
   private:
     void PlaceFrame();
+    ht::GameObject* FirstPreferred(const std::vector<ht::Button*>& reach) const;
     ht::GameObject* frame_ = nullptr;
     bool pointerWasDown_ = false;
     bool keyboard_ = false;  // the last input was a key or a pad, not the pointer
