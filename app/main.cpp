@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 99));
     app.add_option("--car", f.car, "With --scene: the car to drive (0 to 17)")->check(CLI::Range(0, 17));
     app.add_option("--menu", f.menuScreen, "With --scene MainMenu: the menu screen to open")
-        ->check(CLI::IsMember({"Modes", "Garage", "Stunts", "Race", "Derby"}));
+        ->check(CLI::IsMember({"Main", "Modes", "Garage", "Stunts", "Race", "Derby"}));
     app.add_flag("--fullscreen", f.fullscreen, "Start in fullscreen");
     app.add_option("--screenshot", f.screenshot,
                    "Render --frames frames, save the last one as a PNG and exit");

@@ -179,17 +179,21 @@ void MainMenuManager::Start() {
 }
 
 void MainMenuManager::OpenScreen(std::string screen) {
-    ht::GameObject* target = screen == "Modes"    ? modeSelection
+    ht::GameObject* target = screen == "Main"     ? MainMenuPanel
+                             : screen == "Modes"  ? modeSelection
                              : screen == "Garage" ? MainMenuCar
                              : screen == "Stunts" ? LevelSelectionPanel
                              : screen == "Race"   ? RaceLevelSelectionPanel
                              : screen == "Derby"  ? DerbyLevelSelectionPanel
                                                   : nullptr;
     if (!target) {
-        ht::Log::Warn("No menu screen '{}' (Modes, Garage, Stunts, Race, Derby)", screen);
+        ht::Log::Warn("No menu screen '{}' (Main, Modes, Garage, Stunts, Race, Derby)", screen);
         return;
     }
-    Show(thanksGiving, false);
+    if (thanksGiving && thanksGiving->activeSelf()) {
+        Show(thanksGiving, false);
+        EnableCameraScript();
+    }
     Show(MainMenuPanel, false);
     Show(modeSelection, false);
     Show(target, true);

@@ -153,7 +153,8 @@ class MainMenuManager : public ht::Component {
 
     // The desktop's Back (Esc, gamepad B): closes the uppermost screen, or asks whether to quit.
     void Back();
-    // Opens a screen straight away: "Modes", "Garage", "Stunts", "Race" or "Derby" (scripts, screenshots).
+    // Opens a screen straight away: "Main", "Modes", "Garage", "Stunts", "Race" or "Derby" (scripts,
+    // screenshots).
     void OpenScreen(std::string screen);
     // The screen the next menu opens on (the command line's --menu).
     static std::string startScreen;

@@ -262,9 +262,9 @@ void BuildPopups(ht::World& w, ht::GameObject& canvas, MainMenuManager& m, UIMan
     m.buySuccessCoinsPanel = &bought;
 
     auto& welcome = Popup(w, "thanksGiving", canvas, {760, 380}, "WELCOME!");
-    message(welcome,
-            "Thanks for playing! Your progress is kept on this\ncomputer only; nothing about you is sent "
-            "anywhere.");
+    message(
+        welcome,
+        "Thanks for playing!\nYour progress stays on this computer;\nnothing about you is sent anywhere.");
     Action(
         w, m, "OkBTN", Box(welcome), Anchor::At(0.5f, 0), {0, 60}, {220, 64}, "LET'S GO", pal::ButtonGreen,
         [&m, &welcome] {

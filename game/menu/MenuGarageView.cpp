@@ -87,10 +87,10 @@ void BuildGarage(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
     m.imageFillControl = &Bar(w, card, "imageFillControl", "CONTROL", -200);
 
     Action(
-        w, m, "PreviousCarBTN", garage, Anchor::At(0.5f, 0.5f), {-100, -20}, {80, 100}, "<", pal::Button,
+        w, m, "PreviousCarBTN", garage, Anchor::At(0.5f, 0.5f), {-100, -40}, {80, 100}, "<", pal::Button,
         [&m] { m.PreviousCar(); }, "MainMenuManager.PreviousCar", 56);
     Action(
-        w, m, "NextCarBTN", garage, Anchor::At(0.5f, 0.5f), {565, 20}, {80, 100}, ">", pal::Button,
+        w, m, "NextCarBTN", garage, Anchor::At(0.5f, 0.5f), {565, -40}, {80, 100}, ">", pal::Button,
         [&m] { m.NextCar(); }, "MainMenuManager.NextCar", 56);
 
     // Buy, unlock by videos, or drive.
@@ -129,7 +129,7 @@ void BuildGarage(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
         "MainMenuManager.SelectCar", 30);
 
     // Paints, for owned cars only.
-    auto& colors = ui::Image(w, "ColorSelectionPanel", garage, Anchor::At(1, 1), {-230, -500}, {400, 130},
+    auto& colors = ui::Image(w, "ColorSelectionPanel", garage, Anchor::At(1, 1), {-230, -545}, {400, 130},
                              pal::Panel, 20)
                        .gameObject();
     ui::Label(w, "Title", colors, Anchor::At(0.5f, 1), {0, -22}, {360, 30}, "PAINT", 22, pal::TextMuted);
