@@ -6,6 +6,7 @@
 #include "engine/vehicle/CarTemplates.h"
 #include "game/core/Keys.h"
 #include "game/menu/CarPaint.h"
+#include "game/menu/GarageBars.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/MenuBuild.h"
 
@@ -17,16 +18,6 @@ namespace pal = ui::palette;
 using ui::Anchor;
 
 namespace {
-
-// The bars of the garage, per car: speed, acceleration and control.
-constexpr int kAdsNeeded[ht::kCarCount] = {0, 1, 3, 7, 9, 10, 11, 12, 12, 12, 15, 15, 15, 15, 15, 15, 15, 15};
-constexpr float kSpeed[ht::kCarCount] = {0.3f, 0.35f, 0.4f, 0.45f, 0.55f, 0.65f, 0.8f, 0.8f, 0.7f,
-                                         0.7f, 0.6f,  0.6f, 0.6f,  0.6f,  0.6f,  0.6f, 0.6f, 0.6f};
-constexpr float kAccel[ht::kCarCount] = {0.5f,   0.525f, 0.55f,  0.575f, 0.6f,   0.65f,
-                                         0.75f,  0.75f,  0.675f, 0.675f, 0.625f, 0.625f,
-                                         0.625f, 0.625f, 0.625f, 0.625f, 0.625f, 0.625f};
-constexpr float kControl[ht::kCarCount] = {0.6f,  0.625f, 0.65f, 0.675f, 0.7f,  0.725f, 0.75f, 0.75f, 0.75f,
-                                           0.75f, 0.85f,  0.85f, 0.85f,  0.85f, 0.85f,  0.85f, 0.85f, 0.85f};
 
 ht::Image& Bar(ht::World& w, ht::GameObject& parent, const std::string& name, const std::string& caption,
                float y) {
@@ -45,6 +36,7 @@ ht::Image& Bar(ht::World& w, ht::GameObject& parent, const std::string& name, co
 
 void BuildGarage(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
     // The cars of the stand: real cars that stay put (no engine, no physics pushing them about).
+    static_assert(kGarageCars == ht::kCarCount);
     for (int i = 0; i < ht::kCarCount; ++i) {
         m.PlayerVehicles.push_back(
             [i](ht::World& world, const ht::Vec3& pos, const ht::Quat& rot) -> ht::GameObject& {
@@ -57,10 +49,10 @@ void BuildGarage(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
                 return car;
             });
         m.carNames.push_back(ht::GetCarTemplate(i).name);
-        m.maxCountWatchAds.push_back(kAdsNeeded[i]);
-        m.valueSpeed.push_back(kSpeed[i]);
-        m.valueAcelerate.push_back(kAccel[i]);
-        m.valueControl.push_back(kControl[i]);
+        m.maxCountWatchAds.push_back(kAdsToUnlock[static_cast<std::size_t>(i)]);
+        m.valueSpeed.push_back(kSpeedBar[static_cast<std::size_t>(i)]);
+        m.valueAcelerate.push_back(kAccelerationBar[static_cast<std::size_t>(i)]);
+        m.valueControl.push_back(kControlBar[static_cast<std::size_t>(i)]);
         auto mat = std::make_shared<ht::Material>("Standard");
         mat->name = fmt::format("CarPaint_{}", i);
         mat->SetColor("_Color", ht::GetCarTemplate(i).color);

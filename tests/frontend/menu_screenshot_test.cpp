@@ -35,9 +35,9 @@ std::optional<Pixels> ShootMenu(const std::string& screen, const std::string& na
     auto shot = dir / "shot.png";
     std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" +
                       (dir / "config").string() + "' '" + HT_GAME_BINARY +
-                      "' --memory-profile --ads off --scene MainMenu --car 17" +
-                      " --menu " + screen + " --screenshot '" + shot.string() +
-                      "' --frames 120 > '" + (dir / "log.txt").string() + "' 2>&1";
+                      "' --memory-profile --ads off --scene MainMenu --car 17" + " --menu " + screen +
+                      " --screenshot '" + shot.string() + "' --frames 120 > '" + (dir / "log.txt").string() +
+                      "' 2>&1";
     int rc = std::system(cmd.c_str());
     EXPECT_EQ(rc, 0) << cmd << " (log in " << (dir / "log.txt") << ")";
     if (rc != 0) return std::nullopt;
@@ -80,7 +80,8 @@ TEST(MenuScreenshot, StuntGridShowsEveryLevelInItsState) {
             EXPECT_TRUE(c.b > c.r + 40 && c.b < 170) << c.r << "," << c.g << "," << c.b;
             // The padlock: light grey in the top right corner of the button.
             int lx = 335 + (i % 5) * 150 + 38, ly = 235 + (i / 5) * 120 - 10;
-            EXPECT_GT(CountPixels(p, lx - 14, ly - 12, lx + 14, ly + 12, [](Rgb k) { return k.r > 120; }), 120);
+            EXPECT_GT(CountPixels(p, lx - 14, ly - 12, lx + 14, ly + 12, [](Rgb k) { return k.r > 120; }),
+                      120);
         }
     }
 }
