@@ -7,6 +7,8 @@
 #include "game/core/SoundManager.h"
 #include "game/core/UiKit.h"
 #include "game/effects/FireLoading.h"
+#include "game/effects/Rotators.h"
+#include "game/effects/Shining.h"
 #include "game/hud/Popups.h"
 #include "game/hud/ResultScreens.h"
 #include "game/menu/MainMenuManager.h"
@@ -326,6 +328,11 @@ void BuildLoading(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
     ui::Label(w, "Title", loading, Anchor::Center(), {0, 40}, {800, 90}, "LOADING...", 56, pal::Gold).bold =
         true;
     BuildFireStrip(w, loading);
+    // A wheel turning beside the title while the level is built.
+    auto& spinner = ui::Image(w, "Spinner", loading, Anchor::Center(), {-330, 40}, {56, 56}, pal::Accent, 8);
+    ui::Image(w, "Hub", spinner.gameObject(), Anchor::Center(), {0, 0}, {20, 20}, {0.02f, 0.03f, 0.07f, 1},
+              10);
+    spinner.gameObject().AddComponent<UIrotate>();
     loading.SetActive(false);
     m.LoadingPanel = &loading;
 }

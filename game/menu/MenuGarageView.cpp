@@ -5,6 +5,8 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarTemplates.h"
 #include "game/core/Keys.h"
+#include "game/effects/Roate3D.h"
+#include "game/effects/Shining.h"
 #include "game/menu/CarPaint.h"
 #include "game/menu/GarageBars.h"
 #include "game/menu/MainMenuManager.h"
@@ -96,6 +98,7 @@ void BuildGarage(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
                                 "0", 36, pal::Gold);
     m.vehiclePrice->bold = true;
     m.BuyBTN = &buy.gameObject();
+    buy.gameObject().AddComponent<Shining>();
     auto& adsBtn = Action(
         w, m, "btnWatchAdsUnlockCar", actions, Anchor::At(0.5f, 1), {0, -160}, {340, 90}, "", pal::Accent,
         [&m] { m.WatchAdsUnlockCar(); }, "MainMenuManager.WatchAdsUnlockCar");
@@ -110,6 +113,7 @@ void BuildGarage(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
         &ui::Label(w, "txtMaxCountWatchAds", adsBtn.gameObject(), Anchor::At(0.5f, 0), {30, 26}, {60, 40},
                    "0", 32, pal::TextLight, ht::TextAnchor::MiddleLeft);
     m.btnWatchAdsUnlockCar = &adsBtn.gameObject();
+    adsBtn.gameObject().AddComponent<Shining>().shiningTime = 1.2f;
     m.PlayBTN = &Action(
         w, m, "PlayBTN", actions, Anchor::At(0.5f, 1), {0, -50}, {340, 90}, "DRIVE THIS CAR",
         pal::ButtonGreen,

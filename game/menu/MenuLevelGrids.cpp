@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/Game.h"
+#include "game/effects/Shining.h"
 #include "game/menu/LevelButton.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/MenuBuild.h"
@@ -72,6 +73,7 @@ LevelButtonTemplate MakeTemplate(MainMenuManager& m, const GridSpec& spec) {
         ui::Label(w, "Hint", ad.gameObject(), Anchor::Center(), {0, -24}, {120, 30}, "OPEN", 20,
                   pal::TextLight);
         lb.imgWatchAds = &ad.gameObject();
+        ad.gameObject().AddComponent<Shining>();
         b.AddListener([&m] { m.playButtonSound(); });
         b.AddListener([&lb] { lb.ClickLevel(); });
         b.boundOperation = "LevelButton.ClickLevel";

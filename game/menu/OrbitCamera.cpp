@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
+#include "game/effects/Roate3D.h"
 
 #include <cmath>
 
@@ -22,7 +23,9 @@ void OrbitCamera::LateUpdate() {
     // A drag starts on the 3D view, not on a button.
     if (in.pointerDown && !dragging_ && EnableTouch) {
         ht::Vec2 canvas{in.pointer.x, 720.f - in.pointer.y};
-        if (!ht::ui::ButtonAt(world(), canvas)) {
+        // A press on the car turns the car itself (Roate3D); elsewhere on the view, the camera.
+        auto* model = world().FindObjectOfType<Roate3D>();
+        if (!ht::ui::ButtonAt(world(), canvas) && !(model && model->dragging)) {
             dragging_ = true;
             last_ = in.pointer;
         }

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <unistd.h>
 
 namespace game {
 namespace {
@@ -64,7 +64,8 @@ TEST(MenuData, GarageFileGivesPricesAndPaintsOrASafeFallback) {
         GarageData d = LoadGarageData(dir / (std::string(b.name) + ".json"), 3);
         EXPECT_NE(d.error, "");
         // Nothing is given away by a damaged file: car 0 free, the others out of reach.
-        EXPECT_EQ(d.prices, (std::vector<int>{0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}));
+        EXPECT_EQ(d.prices,
+                  (std::vector<int>{0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}));
     }
     EXPECT_NE(LoadGarageData(dir / "absent.json", 3).error, "");
 
