@@ -27,10 +27,12 @@ void Shining::OnEnable() {
 ht::Coroutine Shining::Sweep(std::shared_ptr<ht::Material> material) {
     for (;;) {
         material->SetFloat("_Width", width);
+        // The sweep's own clock: game time since it began (frames are not all the same length).
+        const double start = world().time().time;
         float t = 0;
         const float speed = shiningTime > 0 ? 1 / shiningTime : 1;
         while (t <= shiningTime) {
-            t += world().time().deltaTime;
+            t = static_cast<float>(world().time().time - start) + world().time().deltaTime;
             float at = std::clamp(t * speed, 0.f, 1.f);
             material->SetFloat("_TimeController", at);
             timeController = at;

@@ -3,6 +3,7 @@
 
 #include "engine/render/Render.h"
 #include "game/core/Skies.h"
+#include "game/effects/MirrorReflection.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/MenuBuild.h"
 #include "game/menu/OrbitCamera.h"
@@ -71,17 +72,21 @@ OrbitCamera& BuildStage(ht::World& w, MainMenuManager& m) {
     sun.transform().SetEulerAngles({45, -40, 0});
     sun.AddComponent<ht::Light>().intensity = 1.1f;
 
+    // A polished floor and a flush turntable: both mirror the car (layer 4, never reflected themselves).
     auto& floor =
         MeshObject(w, "GarageFloor",
                    Cylinder("GarageFloor", 60, 0, 48, {0.2f, 0.22f, 0.27f, 1}, {0.2f, 0.22f, 0.27f, 1}),
-                   ht::Color::White(), 0.6f);
+                   {1, 1, 1, 0.75f}, 0.6f);
+    floor.layer = 4;
     floor.transform().localPosition = {0, -0.02f, 0};
     auto& stand = MeshObject(
-        w, "Stand", Cylinder("Stand", 3.4f, 0.25f, 40, {0.55f, 0.58f, 0.64f, 1}, {0.95f, 0.62f, 0.1f, 1}),
-        ht::Color::White(), 0.8f);
-    stand.transform().localPosition = {0, 0.25f, 0};
+        w, "Stand", Cylinder("Stand", 3.4f, 0.04f, 40, {0.55f, 0.58f, 0.64f, 1}, {0.95f, 0.62f, 0.1f, 1}),
+        {1, 1, 1, 0.62f}, 0.8f);
+    stand.layer = 4;
+    stand.transform().localPosition = {0, 0.04f, 0};
+    stand.AddComponent<MirrorReflection>();
     auto& spawn = w.CreateObject("SpawnObject");
-    spawn.transform().localPosition = {0, 0.25f, 0};
+    spawn.transform().localPosition = {0, 0.04f, 0};
     spawn.transform().localRotation = ht::EulerDegrees(0, 200, 0);
     m.SpawnObject = &spawn.transform();
 
