@@ -8,11 +8,14 @@
 #include "engine/vehicle/CarTemplates.h"
 #include "game/effects/FireLoading.h"
 #include "game/effects/MirrorReflection.h"
+#include "game/effects/RealtimeCubemap.h"
 #include "game/effects/Roate3D.h"
 #include "game/effects/Rotators.h"
 #include "game/effects/Shining.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
 
 namespace game {
 namespace {
@@ -170,6 +173,39 @@ TEST(Effects, DragTurnsTheModelAboutItsUpAxis) {
     in.pointerDown = true;
     world.Frame(kFrame);
     EXPECT_FALSE(turn.dragging);
+}
+
+TEST(Effects, CubemapAsksForAllFacesOrOneAFrameAndIsOffAtLowQuality) {
+    ht::World world;
+    world.device().qualityLevel = 4;
+    auto& car = world.CreateObject("Paint");
+    car.transform().localPosition = {1, 2, 3};
+    auto& cube = car.AddComponent<RealtimeCubemap>();
+    world.Frame(kFrame);
+    ASSERT_TRUE(cube.cam);
+    EXPECT_EQ(cube.cam->name, "CubemapCamera");
+    EXPECT_FALSE(cube.cam->GetComponent<ht::Camera>()->enabled()) << "it draws only when asked";
+    EXPECT_FLOAT_EQ(cube.cam->GetComponent<ht::Camera>()->farClip, 100);
+    EXPECT_EQ(cube.cam->transform().position(), ht::Vec3(1, 2, 3));
+    EXPECT_EQ(cube.faceMask, 63);
+    cube.oneFacePerFrame = true;
+    int seen = 0;
+    for (int i = 0; i < 6; ++i) {
+        world.Frame(kFrame);
+        EXPECT_EQ(std::popcount(static_cast<unsigned>(cube.faceMask)), 1);
+        seen |= cube.faceMask;
+    }
+    EXPECT_EQ(seen, 63) << "six frames cover the six faces";
+    car.SetActive(false);
+    world.Frame(kFrame);
+    EXPECT_EQ(cube.cam, nullptr);
+    EXPECT_EQ(world.Find("CubemapCamera"), nullptr);
+
+    ht::World low;
+    auto& plain = low.CreateObject("Paint").AddComponent<RealtimeCubemap>();
+    low.Frame(kFrame);
+    EXPECT_FALSE(plain.enabled());
+    EXPECT_EQ(plain.cam, nullptr);
 }
 
 }  // namespace
