@@ -421,7 +421,8 @@ void MainMenuManager::Back() {
     }
     auto* hub = UIManager::instance;
     if (hub) {
-        for (ht::GameObject* popup : {hub->popRate, hub->popNotiUnlockCar, hub->popInternet}) {
+        for (ht::GameObject* popup :
+             {hub->popSetting, hub->popRate, hub->popNotiUnlockCar, hub->popInternet}) {
             if (active(popup)) {
                 if (popup == hub->popInternet)
                     hub->ClosePopInternet();

@@ -98,13 +98,10 @@ void BuildMainPanel(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
         "ActivatePanel MainMenuCar", 32);
     Action(
         w, m, "SettingsBTN", side, Anchor::At(0.5f, 1), {-88, -500}, {164, 64}, "SETTINGS", pal::Panel,
-        [&w] {
-            if (ht::GameObject* pop = w.Find("popSetting")) {
-                pop->SetActive(true);
-                if (auto* anim = pop->GetComponent<AnimationPopup>()) anim->Reset();
-            }
+        [] {
+            if (UIManager::instance) UIManager::instance->ShowPopSetting();
         },
-        "ActivatePanel popSetting", 24);
+        "UIManager.ShowPopSetting", 24);
     Action(
         w, m, "ExitBTN", side, Anchor::At(0.5f, 1), {88, -500}, {164, 64}, "EXIT", pal::ButtonRed,
         [&m] { m.ShowPopExit(); }, "MainMenuManager.ShowPopExit", 24);
@@ -210,8 +207,9 @@ void BuildModeSelection(ht::World& w, ht::GameObject& canvas, MainMenuManager& m
         [&hub] { hub.ChangeMode(5); }, "UIManager.ChangeMode 5", 26);
 }
 
-void BuildSettings(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
+void BuildSettings(ht::World& w, ht::GameObject& canvas, MainMenuManager& m, UIManager& hub) {
     auto& pop = Popup(w, "popSetting", canvas, {640, 420}, "SETTINGS");
+    hub.popSetting = &pop;
     auto& box = Box(pop);
     ui::Label(w, "ControlsTitle", box, Anchor::At(0.5f, 1), {0, -105}, {560, 40}, "STEERING", 24,
               pal::TextMuted);
@@ -277,6 +275,7 @@ void BuildPopups(ht::World& w, ht::GameObject& canvas, MainMenuManager& m, UIMan
     m.thanksGiving = &welcome;
 
     auto& exit = Popup(w, "ExitPanel", canvas, {600, 320}, "QUIT THE GAME?");
+    message(exit, "Your progress is kept.");
     Action(
         w, m, "ExitYesBTN", Box(exit), Anchor::At(0.5f, 0), {-120, 80}, {200, 70}, "YES", pal::ButtonRed,
         [&m] { m.ExitYesClick(); }, "MainMenuManager.ExitYesClick");
@@ -363,10 +362,12 @@ void BuildMainMenuScene(ht::World& w) {
     BuildModeSelection(w, canvas, m, locks, hub);
     BuildLevelGrids(w, canvas, m);
     BuildTopBar(w, canvas, m, hub);
-    BuildSettings(w, canvas, m);
+    BuildSettings(w, canvas, m, hub);
     BuildPopups(w, canvas, m, hub);
     BuildLoading(w, canvas, m);
-    canvas.AddComponent<MenuNavigator>().lastResort = {m.upperPanel};
+    auto& nav = canvas.AddComponent<MenuNavigator>();
+    nav.lastResort = {m.upperPanel};
+    nav.preferred = {&Box(*m.ExitPanel).transform().Find("ExitNoBTN")->gameObject()};
 }
 
 }  // namespace game

@@ -81,10 +81,10 @@ void BuildGarage(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
     m.imageFillControl = &Bar(w, card, "imageFillControl", "CONTROL", -200);
 
     Action(
-        w, m, "PreviousCarBTN", garage, Anchor::At(0.5f, 0.5f), {-100, -40}, {80, 100}, "<", pal::Button,
+        w, m, "PreviousCarBTN", garage, Anchor::At(0.5f, 0.5f), {-100, -75}, {80, 100}, "<", pal::Button,
         [&m] { m.PreviousCar(); }, "MainMenuManager.PreviousCar", 56);
     Action(
-        w, m, "NextCarBTN", garage, Anchor::At(0.5f, 0.5f), {565, -40}, {80, 100}, ">", pal::Button,
+        w, m, "NextCarBTN", garage, Anchor::At(0.5f, 0.5f), {565, -75}, {80, 100}, ">", pal::Button,
         [&m] { m.NextCar(); }, "MainMenuManager.NextCar", 56);
 
     // Buy, unlock by videos, or drive.

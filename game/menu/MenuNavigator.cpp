@@ -74,6 +74,9 @@ std::vector<ht::Button*> MenuNavigator::Reachable() const {
 }
 
 ht::GameObject* MenuNavigator::FirstPreferred(const std::vector<ht::Button*>& reach) const {
+    for (ht::GameObject* want : preferred)
+        for (ht::Button* b : reach)
+            if (&b->gameObject() == want) return want;
     for (ht::Button* b : reach) {
         bool spare = std::any_of(lastResort.begin(), lastResort.end(), [b](ht::GameObject* root) {
             return root && b->transform().IsChildOf(root->transform());

@@ -19,6 +19,8 @@ class MenuNavigator : public ht::Component {
     float frameThickness = 4;
     // Screens whose buttons the focus goes to only when nothing else can have it (the top bar).
     std::vector<ht::GameObject*> lastResort;
+    // Buttons that take the focus first whenever they can be reached (the safe answer of a question).
+    std::vector<ht::GameObject*> preferred;
 
     // The buttons that can be reached now, in reading order (top to bottom, left to right).
     std::vector<ht::Button*> Reachable() const;

@@ -19,6 +19,7 @@ void UIManager::Describe(ht::TypeBuilder<UIManager>& t) {
         .Op("ChangeMode", &UIManager::ChangeMode)
         .Op("PlayDerByModeOnline", &UIManager::PlayDerByModeOnline)
         .Op("ClosePopInternet", &UIManager::ClosePopInternet)
+        .Op("ShowPopSetting", &UIManager::ShowPopSetting)
         .Op("ShowPopRateUs", &UIManager::ShowPopRateUs)
         .Op("HintPopRate", &UIManager::HintPopRate)
         .Op("ShowPopNotiUnlockCar", &UIManager::ShowPopNotiUnlockCar)
@@ -99,6 +100,10 @@ void Close(ht::GameObject* popup) {
         popup->SetActive(false);
 }
 }  // namespace
+
+void UIManager::ShowPopSetting() {
+    Open(popSetting);
+}
 
 void UIManager::ShowPopRateUs(int epRate) {
     if (textEpRate) textEpRate->SetActive(epRate != 0);

@@ -22,6 +22,7 @@ class UIManager : public ht::Component {
     ht::GameObject* textEpRate = nullptr;
     ht::GameObject* popNotiUnlockCar = nullptr;
     ht::GameObject* popInternet = nullptr;
+    ht::GameObject* popSetting = nullptr;
     ht::GameObject* handUnlockCar = nullptr;
     int levelCarNoticeUnlock = 0;
 
@@ -30,6 +31,7 @@ class UIManager : public ht::Component {
     void ChangeMode(int mode);
     void PlayDerByModeOnline();
     void ClosePopInternet();
+    void ShowPopSetting();
     void ShowPopRateUs(int epRate);
     void HintPopRate();
     void ShowPopNotiUnlockCar(int levelCar);
