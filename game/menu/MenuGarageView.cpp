@@ -84,7 +84,7 @@ void BuildGarage(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
         w, m, "PreviousCarBTN", garage, Anchor::At(0.5f, 0.5f), {-100, -75}, {80, 100}, "<", pal::Button,
         [&m] { m.PreviousCar(); }, "MainMenuManager.PreviousCar", 56);
     Action(
-        w, m, "NextCarBTN", garage, Anchor::At(0.5f, 0.5f), {565, -75}, {80, 100}, ">", pal::Button,
+        w, m, "NextCarBTN", garage, Anchor::At(1, 0.5f), {-75, -75}, {80, 100}, ">", pal::Button,
         [&m] { m.NextCar(); }, "MainMenuManager.NextCar", 56);
 
     // Buy, unlock by videos, or drive.
@@ -140,17 +140,17 @@ void BuildGarage(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
     m.ColorSelectionPanel = &colors;
 
     // Every car along the bottom: pick one, see which are locked and which one is on the stand.
-    auto& list = ui::Rect(w, "CarList", garage, Anchor::At(0.5f, 0), {0, 60}, {18 * 62.f, 70});
+    auto& list = ui::Rect(w, "CarList", garage, Anchor::At(0.5f, 0), {0, 60}, {18 * 57.f, 70});
     for (int i = 0; i < ht::kCarCount; ++i) {
         auto& slot = Action(
-            w, m, fmt::format("CarSlot {}", i), list, Anchor::At(0, 0.5f), {31.f + i * 62.f, 0}, {56, 56},
+            w, m, fmt::format("CarSlot {}", i), list, Anchor::At(0, 0.5f), {28.5f + i * 57.f, 0}, {52, 52},
             std::to_string(i + 1), pal::Panel, [&m, i] { m.ChangeCar(i); },
             fmt::format("MainMenuManager.ChangeCar {}", i), 22);
-        auto& pop = ui::Image(w, "imgPopCurentCar", slot.gameObject(), Anchor::At(0.5f, 0), {0, -8}, {50, 5},
+        auto& pop = ui::Image(w, "imgPopCurentCar", slot.gameObject(), Anchor::At(0.5f, 0), {0, -8}, {46, 5},
                               pal::Gold, 2);
         pop.raycastTarget = false;
         auto swatch = ht::GetCarTemplate(i).color;
-        ui::Image(w, "Swatch", slot.gameObject(), Anchor::At(0.5f, 0), {0, 8}, {36, 6}, swatch, 3)
+        ui::Image(w, "Swatch", slot.gameObject(), Anchor::At(0.5f, 0), {0, 8}, {34, 6}, swatch, 3)
             .raycastTarget = false;
         auto& lock = ui::Image(w, "imgLockCar", slot.gameObject(), Anchor::Fill(), {0, 0}, {0, 0},
                                {0.02f, 0.03f, 0.06f, 0.55f}, 16);
