@@ -72,11 +72,13 @@ OrbitCamera& BuildStage(ht::World& w, MainMenuManager& m) {
     sun.transform().SetEulerAngles({45, -40, 0});
     sun.AddComponent<ht::Light>().intensity = 1.1f;
 
-    // A polished floor and a flush turntable: both mirror the car (layer 4, never reflected themselves).
+    // The floor and a flush, polished turntable that mirrors the car (layer 4: never reflected themselves).
+    // Only the turntable is see-through, so the reflection shows on it alone and the wide floor stays cheap
+    // to draw.
     auto& floor =
         MeshObject(w, "GarageFloor",
                    Cylinder("GarageFloor", 60, 0, 48, {0.2f, 0.22f, 0.27f, 1}, {0.2f, 0.22f, 0.27f, 1}),
-                   {1, 1, 1, 0.75f}, 0.6f);
+                   ht::Color::White(), 0.6f);
     floor.layer = 4;
     floor.transform().localPosition = {0, -0.02f, 0};
     auto& stand = MeshObject(
