@@ -45,6 +45,32 @@ std::shared_ptr<ht::Mesh> Cylinder(const std::string& name, float radius, float 
     return mesh;
 }
 
+// A flat ring (the floor round the turntable, which shows the reflection through the gap), top at y = 0.
+std::shared_ptr<ht::Mesh> Ring(const std::string& name, float inner, float outer, int segments,
+                               ht::Color color) {
+    auto mesh = std::make_shared<ht::Mesh>();
+    mesh->name = name;
+    for (int i = 0; i < segments; ++i) {
+        float a0 = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(segments);
+        float a1 = 2 * 3.14159265f * static_cast<float>(i + 1) / static_cast<float>(segments);
+        ht::Vec3 i0(std::cos(a0) * inner, 0, std::sin(a0) * inner),
+            i1(std::cos(a1) * inner, 0, std::sin(a1) * inner);
+        ht::Vec3 o0(std::cos(a0) * outer, 0, std::sin(a0) * outer),
+            o1(std::cos(a1) * outer, 0, std::sin(a1) * outer);
+        auto base = static_cast<std::uint32_t>(mesh->positions.size());
+        for (ht::Vec3 p : {i0, i1, o1, o0}) {
+            mesh->positions.push_back(p);
+            mesh->colors.push_back(color);
+            mesh->uvs.push_back({p.x / (2 * outer) + 0.5f, p.z / (2 * outer) + 0.5f});
+        }
+        // Counter-clockwise seen from above.
+        mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    mesh->RecalculateNormals();
+    mesh->version = 1;
+    return mesh;
+}
+
 ht::GameObject& MeshObject(ht::World& w, const std::string& name, std::shared_ptr<ht::Mesh> mesh,
                            ht::Color color, float gloss) {
     auto& o = w.CreateObject(name);
@@ -75,10 +101,8 @@ OrbitCamera& BuildStage(ht::World& w, MainMenuManager& m) {
     // The floor and a flush, polished turntable that mirrors the car (layer 4: never reflected themselves).
     // Only the turntable is see-through, so the reflection shows on it alone and the wide floor stays cheap
     // to draw.
-    auto& floor =
-        MeshObject(w, "GarageFloor",
-                   Cylinder("GarageFloor", 60, 0, 48, {0.2f, 0.22f, 0.27f, 1}, {0.2f, 0.22f, 0.27f, 1}),
-                   ht::Color::White(), 0.6f);
+    auto& floor = MeshObject(w, "GarageFloor", Ring("GarageFloor", 3.38f, 60, 48, {0.2f, 0.22f, 0.27f, 1}),
+                             ht::Color::White(), 0.6f);
     floor.layer = 4;
     floor.transform().localPosition = {0, -0.02f, 0};
     auto& stand = MeshObject(
