@@ -18,9 +18,38 @@ void MenuNavigator::Describe(ht::TypeBuilder<MenuNavigator>& t) {
         .Op("Submit", &MenuNavigator::Submit);
 }
 
+namespace {
+// Lives on the focus frame: the frame is a child of the focused button and goes if the button is destroyed.
+class FocusFrameGuard : public ht::Component {
+    HT_COMPONENT(FocusFrameGuard)
+  public:
+    MenuNavigator* owner = nullptr;
+
+  protected:
+    void OnDestroy() override {
+        if (owner) owner->FrameGone();
+    }
+};
+}  // namespace
+
+void MenuNavigator::FrameGone() {
+    frame_ = nullptr;
+    focused = nullptr;
+}
+
+void MenuNavigator::OnDestroy() {
+    if (frame_)
+        if (auto* guard = frame_->GetComponent<FocusFrameGuard>()) guard->owner = nullptr;
+}
+
 void MenuNavigator::Start() {
+    MakeFrame();
+}
+
+void MenuNavigator::MakeFrame() {
     // The focus ring: four bars laid just outside the focused button.
     frame_ = &ui::Rect(world(), "FocusFrame", gameObject(), ui::Anchor::Fill(), {0, 0}, {0, 0});
+    frame_->AddComponent<FocusFrameGuard>().owner = this;
     const float t = frameThickness;
     struct Side {
         const char* name;
@@ -137,6 +166,7 @@ void MenuNavigator::Submit() {
 }
 
 void MenuNavigator::PlaceFrame() {
+    if (!frame_ && focused) MakeFrame();
     if (!frame_) return;
     if (!focused) {
         frame_->SetActive(false);

@@ -31,11 +31,16 @@ class MenuNavigator : public ht::Component {
 
     static void Describe(ht::TypeBuilder<MenuNavigator>& t);
 
+    // Called by the focus frame when it goes with the button it sat on.
+    void FrameGone();
+
   protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
   private:
+    void MakeFrame();
     void PlaceFrame();
     ht::GameObject* FirstPreferred(const std::vector<ht::Button*>& reach) const;
     ht::GameObject* frame_ = nullptr;

@@ -5,8 +5,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/vehicle/CarTemplates.h"
+#include "game/core/UiKit.h"
 #include "game/menu/CarPaint.h"
 #include "game/menu/MenuBuild.h"
+#include "game/menu/MenuNavigator.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,32 @@ TEST(MenuData, StoredPaintRecoloursTheBodyOfThatCarOnly) {
     auto before = body(other);
     ApplyStoredPaint(world, other, 4);
     EXPECT_EQ(body(other), before);
+}
+
+TEST(MenuFocus, TheFocusSurvivesItsButtonGoingAndMovesOn) {
+    ht::World world;
+    auto& canvas = ui::Canvas(world, "Canvas");
+    auto& nav = canvas.AddComponent<MenuNavigator>();
+    auto& a = ui::Button(world, "A", canvas, ui::Anchor::Center(), {-200, 0}, {100, 60}, "A");
+    auto& b = ui::Button(world, "B", canvas, ui::Anchor::Center(), {200, 0}, {100, 60}, "B");
+    world.Frame(0.02f);
+    world.input().pressed.insert("Right");
+    world.Frame(0.02f);
+    ASSERT_EQ(nav.focused, &a.gameObject());
+    world.input().pressed.insert("Right");
+    world.Frame(0.02f);
+    ASSERT_EQ(nav.focused, &b.gameObject());
+    ASSERT_TRUE(world.Find("B/FocusFrame"));
+    // The focused button goes, and its focus frame with it: the focus moves to what is left.
+    world.Destroy(b.gameObject());
+    world.Frame(0.02f);
+    world.Frame(0.02f);
+    EXPECT_EQ(nav.focused, &a.gameObject());
+    EXPECT_TRUE(world.Find("A/FocusFrame"));
+    // A hidden button is not reached.
+    a.gameObject().SetActive(false);
+    world.Frame(0.02f);
+    EXPECT_EQ(nav.focused, nullptr);
 }
 
 }  // namespace
