@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "game/Game.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/modes/stunt/StuntScene.h"
 #include "script/Runner.h"
 #include "script/Setup.h"
@@ -35,6 +36,7 @@ struct Flags {
     std::string ads = "simulated";
     int level = -1;
     int car = -1;
+    std::string menuScreen;
 };
 
 std::shared_ptr<ht::PreferenceStore> OpenProfile(const Flags& f) {
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
     app.add_option("--level", f.level, "With --scene: the level to play (as picked in the menu)")
         ->check(CLI::Range(1, 99));
     app.add_option("--car", f.car, "With --scene: the car to drive (0 to 17)")->check(CLI::Range(0, 17));
+    app.add_option("--menu", f.menuScreen, "With --scene MainMenu: the menu screen to open")
+        ->check(CLI::IsMember({"Main", "Modes", "Garage", "Stunts", "Race", "Derby"}));
     app.add_flag("--fullscreen", f.fullscreen, "Start in fullscreen");
     app.add_option("--screenshot", f.screenshot,
                    "Render --frames frames, save the last one as a PNG and exit");
@@ -109,6 +113,7 @@ int main(int argc, char** argv) {
         return 3;
     }
 
+    game::MainMenuManager::startScreen = f.menuScreen;
     game::LaunchOptions options;
     options.prefs = OpenProfile(f);
     options.device = ht::Device::FromSystem();

@@ -20,6 +20,35 @@ float Axis(SDL_GameController* c, SDL_GameControllerAxis a) {
 
 InputDevices::InputDevices() = default;
 
+std::string_view InputDevices::MenuMoveOfKey(SDL_Scancode key, Uint16 mod) {
+    switch (key) {
+        case SDL_SCANCODE_UP:
+            return "Up";
+        case SDL_SCANCODE_DOWN:
+            return "Down";
+        case SDL_SCANCODE_LEFT:
+            return "Left";
+        case SDL_SCANCODE_RIGHT:
+            return "Right";
+        case SDL_SCANCODE_TAB:
+            return (mod & KMOD_SHIFT) ? "Previous" : "Next";
+        default:
+            return {};
+    }
+}
+
+void InputDevices::StickMoves(SDL_JoystickID id, float x, float y) {
+    // A push past half way is one move; the stick must come back near the centre before the next.
+    int& held = stickHeld_[id];
+    int dir = 0;
+    if (std::abs(x) > 0.5f || std::abs(y) > 0.5f)
+        dir = std::abs(x) > std::abs(y) ? (x < 0 ? 1 : 2) : (y < 0 ? 3 : 4);
+    else if (std::abs(x) > 0.3f || std::abs(y) > 0.3f)
+        dir = held;
+    if (dir != held && dir != 0) Press(dir == 1 ? "Left" : dir == 2 ? "Right" : dir == 3 ? "Up" : "Down");
+    held = dir;
+}
+
 InputDevices::~InputDevices() {
     for (auto& [id, c] : controllers_)
         SDL_GameControllerClose(c);
@@ -47,7 +76,10 @@ void InputDevices::OpenConnectedControllers() {
 void InputDevices::HandleEvent(const SDL_Event& e, bool keyboardFree) {
     switch (e.type) {
         case SDL_KEYDOWN: {
-            if (!keyboardFree || e.key.repeat) break;
+            if (!keyboardFree) break;
+            // Menu moves repeat while a key is held; the other actions fire once per press.
+            if (auto nav = MenuMoveOfKey(e.key.keysym.scancode, e.key.keysym.mod); !nav.empty()) Press(nav);
+            if (e.key.repeat) break;
             for (int i = 0; i < kBindActionCount; ++i) {
                 auto a = static_cast<BindAction>(i);
                 if (!IsHeldAction(a) && bindings_.Bound(a, e.key.keysym.scancode)) Press(BindActionName(a));
@@ -83,6 +115,18 @@ void InputDevices::HandleEvent(const SDL_Event& e, bool keyboardFree) {
                 case SDL_CONTROLLER_BUTTON_A:
                     Press("Submit");
                     Press("Skip");
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    Press("Up");
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    Press("Down");
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    Press("Left");
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    Press("Right");
                     break;
                 default:
                     break;
@@ -122,6 +166,7 @@ void InputDevices::Fill(InputState& in, Vec2 mouse, Vec2 windowSize, bool keyboa
         handbrake = handbrake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
         if (!padTilt) tilt = x;
         padTilt = true;
+        StickMoves(id, Axis(c, SDL_CONTROLLER_AXIS_LEFTX), Axis(c, SDL_CONTROLLER_AXIS_LEFTY));
     }
     in.steer = std::clamp(steer, -1.f, 1.f);
     in.throttle = std::clamp(throttle, 0.f, 1.f);

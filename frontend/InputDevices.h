@@ -3,8 +3,9 @@
 //
 // Keys follow the Bindings. Gamepads (SDL game controllers, plugged in or out at any time): left stick or
 // d-pad steers, right trigger throttle, left trigger brake, A handbrake (and Submit/Skip), Start pause,
-// B back, Y camera, X reset. Tilt is the stick's x when a pad is connected, else the mouse's horizontal
-// position across the window (-1 at the left edge, 1 at the right).
+// B back, Y camera, X reset. Menu moves ("Up", "Down", "Left", "Right", "Next", "Previous"): the arrows (held
+// keys repeat), Tab and Shift+Tab, the d-pad and the left stick. Tilt is the stick's x when a pad is
+// connected, else the mouse's horizontal position across the window (-1 at the left edge, 1 at the right).
 
 #include "engine/core/Input.h"
 #include "frontend/Bindings.h"
@@ -37,9 +38,13 @@ class InputDevices {
     int controllerCount() const { return static_cast<int>(controllers_.size()); }
     // A radial dead zone, rescaled so the output starts at 0 just outside it.
     static float DeadZone(float v, float zone);
+    // The menu move a key makes ("Up", "Down", "Left", "Right", "Next" for Tab, "Previous" for Shift+Tab).
+    static std::string_view MenuMoveOfKey(SDL_Scancode key, Uint16 mod);
 
   private:
     void Press(std::string_view action) { pending_.insert(std::string(action)); }
+    void StickMoves(SDL_JoystickID id, float x, float y);
+    std::map<SDL_JoystickID, int> stickHeld_;
     Bindings bindings_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::set<std::string, std::less<>> pending_;

@@ -1,4 +1,5 @@
 #include "frontend/UiRenderer.h"
+#include "frontend/UiShine.h"
 
 #include "frontend/UiText.h"
 
@@ -177,6 +178,7 @@ void UiRenderer::Draw(ImDrawList* list, const UiLayout& layout, const UiFeedback
             if (auto* wheel = obj.GetComponent<SteeringWheel>())
                 turn = -glm::radians(wheel->value * wheel->maxAngle);
             DrawImage(list, node, map, *img, c, turn, textures, frame);
+            DrawShine(list, node, *map.frame, map.toCanvas);
         }
         if (auto* text = obj.GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
             Vec2 a = map.frame->ToWindow(map.toCanvas.Apply({node.local.min.x, node.local.max.y}));

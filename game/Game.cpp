@@ -80,6 +80,8 @@ bool Game::StartDirect(const std::string& scene, int level, int car) {
     if (level >= 0) prefs.SetInt(Keys::CurrentLevel, level);
     if (car >= 0) prefs.SetInt(Keys::SelectedVehicle, car);
     if (scene == "0" || scene == kSplashScene) return Start(scene);
+    // The start-up scene goes on to the menu by itself.
+    if (scene == "1" || scene == kMenuScene) return Start("0");
     directScene_ = scene;
     // The start-up scene goes on to the menu when it is done; the direct start takes the menu's place.
     world_->onSceneLoaded = [this](ht::World& w, const std::string& loaded) {

@@ -232,10 +232,12 @@ void Runner::RegisterBuiltins() {
         return Result::Ok();
     });
     AddCommand("press", [](Runner& r, const Args& a) {
-        // A key or gamepad action for the next frame: Pause, Back, Reset, Camera, Skip, Submit.
-        static const std::set<std::string> kActions = {"Pause", "Back", "Reset", "Camera", "Skip", "Submit"};
+        // A key or gamepad action for the next frame; the last six move through the menus.
+        static const std::set<std::string> kActions = {"Pause", "Back",   "Reset", "Camera",
+                                                       "Skip",  "Submit", "Up",    "Down",
+                                                       "Left",  "Right",  "Next",  "Previous"};
         if (a.size() != 1 || !kActions.count(a[0].text))
-            return Usage("press Pause|Back|Reset|Camera|Skip|Submit");
+            return Usage("press Pause|Back|Reset|Camera|Skip|Submit|Up|Down|Left|Right|Next|Previous");
         r.world().input().pressed.insert(a[0].text);
         return Result::Ok();
     });
@@ -424,6 +426,12 @@ void Runner::RegisterBuiltins() {
          {"scene", 0,
           [](Runner& r, const Args&, Value& v, std::string&) {
               v = r.world().activeSceneName();
+              return true;
+          }}},
+        {"quit",
+         {"quit", 0,
+          [](Runner& r, const Args&, Value& v, std::string&) {
+              v = r.world().device().quitRequested;
               return true;
           }}},
         {"clock",

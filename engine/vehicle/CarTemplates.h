@@ -1,6 +1,7 @@
 #pragma once
 // The 18 cars of the garage: dimensions, mass, engine, grip, suspension and looks, and the function that
-// builds a car object from one of them. Car 0 is the weakest; the numbers rise towards car 17.
+// builds a car object from one of them. Car 0 is the weakest; cars 6 and 7 are the fastest, cars 10 to 17
+// hold the road best.
 
 #include "engine/core/World.h"
 #include "engine/vehicle/CarController.h"

@@ -87,6 +87,51 @@ TEST(Input, VirtualGamepadSteersAndPressesButtons) {
     EXPECT_EQ(world.input().throttle, 0.f);
 }
 
+TEST(Input, MenuMovesFromArrowsTabDpadAndStick) {
+    World world;
+    auto& probe = world.CreateObject("probe").AddComponent<ActionProbe>();
+    auto fe = Frontend::Create(world, test::TestOptions("menu_moves"));
+    ASSERT_TRUE(fe);
+    PushKey(SDL_SCANCODE_UP);
+    PushKey(SDL_SCANCODE_LEFT);
+    PushKey(SDL_SCANCODE_TAB);
+    fe->Frame(1 / 60.f);
+    fe->Frame(1 / 60.f);
+    EXPECT_EQ(probe.seen.count("Up"), 1u);
+    EXPECT_EQ(probe.seen.count("Left"), 1u);
+    EXPECT_EQ(probe.seen.count("Next"), 1u);
+    EXPECT_EQ(probe.seen.count("Skip"), 1u) << "Tab still skips the intro in a level";
+    EXPECT_EQ(InputDevices::MenuMoveOfKey(SDL_SCANCODE_TAB, KMOD_LSHIFT), "Previous");
+    EXPECT_EQ(InputDevices::MenuMoveOfKey(SDL_SCANCODE_R, 0), "");
+
+    probe.seen.clear();
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* joy = SDL_JoystickOpen(index);
+    ASSERT_NE(joy, nullptr);
+    fe->Frame(1 / 60.f);
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+    fe->Frame(1 / 60.f);
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0);
+    fe->Frame(1 / 60.f);
+    EXPECT_EQ(probe.seen.count("Down"), 1u);
+    // A stick pushed and held is one move; back to the middle and pushed again, another.
+    for (int i = 0; i < 5; ++i) {
+        SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+        fe->Frame(1 / 60.f);
+    }
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    fe->Frame(1 / 60.f);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    fe->Frame(1 / 60.f);
+    fe->Frame(1 / 60.f);
+    EXPECT_EQ(probe.seen.count("Right"), 2u);
+    SDL_JoystickClose(joy);
+    SDL_JoystickDetachVirtual(index);
+    fe->Frame(1 / 60.f);
+}
+
 TEST(Input, DeadZoneRescalesTheStick) {
     struct Case {
         float in, out;

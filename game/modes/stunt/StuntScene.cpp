@@ -14,6 +14,7 @@
 #include "game/hud/ResultScreens.h"
 #include "game/hud/TouchControls.h"
 #include "game/hud/UIGamePlay.h"
+#include "game/menu/CarPaint.h"
 #include "game/modes/stunt/IngameManager.h"
 #include "game/modes/stunt/LevelDataScript.h"
 #include "game/modes/stunt/PlayerScript.h"
@@ -139,6 +140,7 @@ void BuildStuntScene(ht::World& w) {
                 car.AddComponent<EngineSound>();
                 car.AddComponent<ImpactSound>();
                 AddPlayerControls(world, car);
+                ApplyStoredPaint(world, car, i);
                 return car;
             });
     }

@@ -1,0 +1,39 @@
+#pragma once
+// A live cube map of the surroundings for shiny paint: a hidden camera at the object renders the six faces
+// into a cube texture that the object's material reads as "_Cube". All six faces are asked for on the first
+// frame; after that every frame asks for all six, or for one face in turn (frame number mod 6) when
+// `oneFacePerFrame` is set. The front end draws the faces asked for (`faceMask`, bit n = face n). Below
+// `minQuality` (the device's quality level) the component switches itself off: the paint keeps its plain
+// look.
+
+#include "engine/core/Component.h"
+#include "engine/render/Render.h"
+
+#include <string>
+
+namespace game {
+
+class RealtimeCubemap : public ht::Component {
+    HT_COMPONENT(RealtimeCubemap)
+  public:
+    int cubemapSize = 128;
+    bool oneFacePerFrame = false;
+    int render = -1;  // layers the cube camera draws
+    ht::GameObject* cam = nullptr;
+    std::string rtex;  // the cube render target's name, set on the material as "_Cube"
+    int minQuality = 3;
+    int faceMask = 0;  // the faces to draw this frame
+    long long facesAsked = 0;
+
+    static void Describe(ht::TypeBuilder<RealtimeCubemap>& t);
+
+  protected:
+    void Start() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+  private:
+    void UpdateCubemap(int mask);
+};
+
+}  // namespace game

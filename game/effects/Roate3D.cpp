@@ -1,0 +1,64 @@
+#include "game/effects/Roate3D.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Render.h"
+#include "engine/ui/Widgets.h"
+
+#include <cmath>
+
+namespace game {
+
+void Roate3D::Describe(ht::TypeBuilder<Roate3D>& t) {
+    t.Field("speedRotate", &Roate3D::speedRotate)
+        .Field("pickRadius", &Roate3D::pickRadius)
+        .Field("dragging", &Roate3D::dragging);
+}
+
+void Roate3D::Awake() {
+    startPosition_ = transform().position();
+    startRotation_ = transform().rotation();
+}
+
+void Roate3D::OnEnable() {
+    if (auto* cam = ht::Camera::Main(world())) camera_ = &cam->transform();
+}
+
+bool Roate3D::CanvasPointOf(const ht::Vec3& p, ht::Vec2& out) const {
+    auto* cam = ht::Camera::Main(world());
+    if (!cam) return false;
+    const ht::Transform& c = cam->transform();
+    ht::Vec3 d = p - c.position();
+    float z = glm::dot(d, c.forward());
+    if (z <= 0.01f) return false;
+    float f = 1 / std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+    const float aspect = 1280.f / 720.f;
+    float x = glm::dot(d, c.right()) / z * f / aspect, y = glm::dot(d, c.up()) / z * f;
+    out = {(x * 0.5f + 0.5f) * 1280.f, (0.5f - y * 0.5f) * 720.f};
+    return true;
+}
+
+void Roate3D::Update() {
+    auto& in = world().input();
+    if (in.pointerDown && !wasDown_) {
+        ht::Vec2 at;
+        ht::Vec2 canvas{in.pointer.x, 720.f - in.pointer.y};
+        // Only a press on the model itself, not on a button drawn over it.
+        if (CanvasPointOf(transform().position(), at) && glm::length(at - in.pointer) < pickRadius &&
+            !ht::ui::ButtonAt(world(), canvas)) {
+            dragging = true;
+            last_ = in.pointer;
+        }
+    }
+    if (!in.pointerDown) dragging = false;
+    wasDown_ = in.pointerDown;
+    if (!dragging) return;
+    ht::Vec2 delta = (in.pointer - last_) * speedRotate;
+    last_ = in.pointer;
+    if (glm::dot(transform().up(), ht::Vec3(0, 1, 0)) < 0) return;
+    // The pointer's move (screen y up) against the camera's right.
+    ht::Vec3 move(delta.x, -delta.y, 0);
+    float along = camera_ ? glm::dot(move, camera_->right()) : delta.x;
+    transform().SetRotation(glm::angleAxis(glm::radians(-along), transform().up()) * transform().rotation());
+}
+
+}  // namespace game

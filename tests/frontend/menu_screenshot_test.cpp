@@ -1,0 +1,107 @@
+// The game's main menu drawn through the front end on SDL's offscreen driver: the main panel with the car on
+// its stand, a level grid with its states, and the garage with the car, its bars and its price. Each picture
+// is checked where the car and the buttons must be, so a missing car or grid fails, not only a blank frame.
+
+#include "FrontendTestUtil.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace ht::frontend {
+namespace {
+
+using test::CountPixels;
+using test::PixelAt;
+using test::Rgb;
+
+std::optional<Pixels> LoadPng(const std::filesystem::path& file) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!data) return std::nullopt;
+    Pixels p;
+    p.width = w;
+    p.height = h;
+    p.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return p;
+}
+
+// The menu on one of its screens with car 17 (red) on the stand.
+std::optional<Pixels> ShootMenu(const std::string& screen, const std::string& name) {
+    auto dir = test::TempDir(name);
+    auto shot = dir / "shot.png";
+    std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME='" +
+                      (dir / "config").string() + "' '" + HT_GAME_BINARY +
+                      "' --memory-profile --ads off --scene MainMenu --car 17" + " --menu " + screen +
+                      " --screenshot '" + shot.string() + "' --frames 120 > '" + (dir / "log.txt").string() +
+                      "' 2>&1";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(rc, 0) << cmd << " (log in " << (dir / "log.txt") << ")";
+    if (rc != 0) return std::nullopt;
+    return LoadPng(shot);
+}
+
+bool CarRed(Rgb c) {
+    return c.r > 150 && c.g < 80 && c.b < 80;
+}
+
+TEST(MenuScreenshot, MainPanelAndTheCarOnItsStand) {
+    auto shot = ShootMenu("Main", "menu_main");
+    ASSERT_TRUE(shot);
+    const Pixels& p = *shot;
+    ASSERT_EQ(p.width, 1280);
+    // The PLAY button, green, on the dark panel at the left.
+    EXPECT_GT(CountPixels(p, 80, 270, 380, 330, [](Rgb c) { return c.g > c.r + 60 && c.g > 150; }), 8000);
+    EXPECT_GT(CountPixels(p, 0, 560, 460, 720, [](Rgb c) { return c.r + c.g + c.b < 180; }), 40000);
+    // The car: its red body right of the panel, where the stand is.
+    EXPECT_GT(CountPixels(p, 460, 200, 1280, 600, CarRed), 5000);
+    // Sky above the floor.
+    EXPECT_GT(CountPixels(p, 460, 90, 1280, 150, [](Rgb c) { return c.b > c.r + 30; }), 20000);
+}
+
+TEST(MenuScreenshot, StuntGridShowsEveryLevelInItsState) {
+    auto shot = ShootMenu("Stunts", "menu_grid");
+    ASSERT_TRUE(shot);
+    const Pixels& p = *shot;
+    // Fifteen buttons, five to a row: level 1 open (bright blue), level 2 the one a video opens (orange),
+    // the others locked (dimmed blue with a padlock in the corner).
+    for (int i = 0; i < 15; ++i) {
+        int x = 335 + (i % 5) * 150 - 40, y = 235 + (i / 5) * 120 + 30;
+        Rgb c = PixelAt(p, x, y);
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        if (i == 1) {
+            EXPECT_TRUE(c.r > 200 && c.g > 120 && c.b < 90) << c.r << "," << c.g << "," << c.b;
+        } else if (i == 0) {
+            EXPECT_TRUE(c.b > 200 && c.b > c.r + 120) << c.r << "," << c.g << "," << c.b;
+        } else {
+            EXPECT_TRUE(c.b > c.r + 40 && c.b < 170) << c.r << "," << c.g << "," << c.b;
+            // The padlock: light grey in the top right corner of the button.
+            int lx = 335 + (i % 5) * 150 + 38, ly = 235 + (i / 5) * 120 - 10;
+            EXPECT_GT(CountPixels(p, lx - 14, ly - 12, lx + 14, ly + 12, [](Rgb k) { return k.r > 120; }),
+                      120);
+        }
+    }
+}
+
+TEST(MenuScreenshot, GarageShowsTheCarItsBarsAndItsPrice) {
+    auto shot = ShootMenu("Garage", "menu_garage");
+    ASSERT_TRUE(shot);
+    const Pixels& p = *shot;
+    EXPECT_GT(CountPixels(p, 600, 280, 1120, 520, CarRed), 8000);
+    // The three bars, orange, filled part of the way (car 17: 0.6, 0.625, 0.85 of 380 units).
+    auto orange = [](Rgb c) { return c.r > 200 && c.g > 120 && c.g < 200 && c.b < 80; };
+    for (int y : {295, 350, 405}) {
+        int filled = CountPixels(p, 60, y - 4, 440, y + 4, orange) / 8;
+        EXPECT_GT(filled, 200) << "bar at " << y;
+        EXPECT_LT(filled, 360) << "bar at " << y;
+    }
+    // Not owned: the green buy button with its price, the video unlock below it.
+    EXPECT_GT(CountPixels(p, 890, 180, 1210, 260, [](Rgb c) { return c.g > c.r + 60; }), 8000);
+    EXPECT_GT(CountPixels(p, 890, 290, 1210, 370, orange), 8000);
+}
+
+}  // namespace
+}  // namespace ht::frontend
