@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
+#include "game/modes/common/IntroFlight.h"
 
 namespace game {
 namespace {
@@ -38,6 +39,8 @@ void StuntShortcuts::Update() {
     }
     if (in.WasPressed("Reset")) Press(w, "ResetButton");
     if (in.WasPressed("Camera")) Press(w, "CameraButton");
+    // The intro ends as its button would end it; the first throttle or steering does it too.
+    if (WantsToDrive(in)) Press(w, "SkipButton");
     if (in.WasPressed("Skip") || in.WasPressed("Submit")) {
         if (!Press(w, "SkipButton") && Shown(w, "tutoObjects")) Press(w, "TutorialNext");
     }
