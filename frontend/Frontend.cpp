@@ -279,6 +279,7 @@ void Frontend::Impl::HandleEvent(const SDL_Event& e) {
             if (e.button.button != SDL_BUTTON_LEFT || io.WantCaptureMouse) return;
             mouse = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             mouseDown = true;
+            input.NoteDevice(e.button.which == SDL_TOUCH_MOUSEID ? InputDevice::Touch : InputDevice::Mouse);
             ui.PointerDown(layout, mouse);
             return;
         case SDL_MOUSEBUTTONUP:

@@ -48,6 +48,7 @@ void InputDevices::HandleEvent(const SDL_Event& e, bool keyboardFree) {
     switch (e.type) {
         case SDL_KEYDOWN: {
             if (!keyboardFree || e.key.repeat) break;
+            lastDevice_ = InputDevice::Keyboard;
             for (int i = 0; i < kBindActionCount; ++i) {
                 auto a = static_cast<BindAction>(i);
                 if (!IsHeldAction(a) && bindings_.Bound(a, e.key.keysym.scancode)) Press(BindActionName(a));
@@ -67,6 +68,7 @@ void InputDevices::HandleEvent(const SDL_Event& e, bool keyboardFree) {
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
+            lastDevice_ = InputDevice::Gamepad;
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_START:
                     Press("Pause");
@@ -120,6 +122,10 @@ void InputDevices::Fill(InputState& in, Vec2 mouse, Vec2 windowSize, bool keyboa
         throttle = std::max(throttle, DeadZone(Axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), kTriggerDeadZone));
         brake = std::max(brake, DeadZone(Axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT), kTriggerDeadZone));
         handbrake = handbrake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
+        // A stick or trigger pushed past its dead zone is the pad in use (a resting pad is not).
+        if (x != 0 || DeadZone(Axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), kTriggerDeadZone) > 0 ||
+            DeadZone(Axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT), kTriggerDeadZone) > 0)
+            lastDevice_ = InputDevice::Gamepad;
         if (!padTilt) tilt = x;
         padTilt = true;
     }
@@ -128,6 +134,7 @@ void InputDevices::Fill(InputState& in, Vec2 mouse, Vec2 windowSize, bool keyboa
     in.brake = std::clamp(brake, 0.f, 1.f);
     in.handbrake = handbrake;
     in.tilt = tilt;
+    in.lastDevice = lastDevice_;
     for (const auto& a : pending_)
         in.pressed.insert(a);
     pending_.clear();

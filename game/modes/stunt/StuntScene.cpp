@@ -436,20 +436,38 @@ void BuildStuntScene(ht::World& w) {
     m.oldCarShowDialogue = &oldCar;
 
     // ---- tutorial
-    auto& tuto = Popup(w, "tutoObjects", canvas, {760, 420}, "HOW TO DRIVE");
+    auto& tuto = ui::Fill(w, "tutoObjects", canvas);
+    tuto.SetActive(false);
+    auto& tutoPanel = ui::Popup(w, "TutorialPanel", tuto, {760, 420}, "HOW TO DRIVE");
     auto& tutorial = tuto.AddComponent<TutorialHandler>();
-    auto& tbox2 = Box(tuto);
+    tutorial.panel = &tutoPanel;
+    auto& tbox2 = Box(tutoPanel);
     tutorial.textField = &ui::Label(w, "textField", tbox2, Anchor::Center(), {0, 40}, {700, 140}, "", 30);
-    tutorial.textToShow = {
-        "Hold GAS to speed up and BRAKE to slow down.\nHold BRAKE when stopped to reverse.",
-        "Steer with the arrows, the wheel or by tilting,\nas chosen in the pause menu.",
-        "Grab the coins: the last one you take is where\nyou come back after a fall. Falls cost a life!",
-        "Reach the finish arch before the clock runs out.\nGood luck!",
+    auto& words = tuto.AddComponent<TutorialDeviceTexts>();
+    words.tutorial = &tutorial;
+    words.pages = {
+        {"Hold GAS to speed up and BRAKE to slow down.\nHold BRAKE when stopped to reverse.",
+         "Hold UP or W to speed up, DOWN or S to slow down.\nHold DOWN when stopped to reverse.",
+         "Hold the right trigger to speed up, the left one to\nslow down. Hold it when stopped to reverse."},
+        {"Steer with the arrows, the wheel or by tilting,\nas chosen in the pause menu.",
+         "Steer with LEFT and RIGHT, or A and D.\nSPACE is the handbrake, R puts you back on the track.",
+         "Steer with the left stick or the d-pad.\nA is the handbrake, X puts you back on the track."},
+        {"Grab the coins: the last one you take is where\nyou come back after a fall. Falls cost a life!", "",
+         ""},
+        {"Reach the finish arch before the clock runs out.\nGood luck!", "", ""},
     };
-    const char* pics[] = {"GAS  /  BRAKE", "<   STEER   >", "COIN = CHECKPOINT", "FINISH"};
+    words.pictures = {
+        {"GAS  /  BRAKE", "UP  /  DOWN", "RT  /  LT"},
+        {"<   STEER   >", "<-   STEER   ->", "STICK  /  D-PAD"},
+        {"COIN = CHECKPOINT", "", ""},
+        {"FINISH", "", ""},
+    };
+    for (const auto& page : words.pages)
+        tutorial.textToShow.push_back(page.pointer);
     for (int i = 0; i < 4; ++i) {
         auto& pic = ui::Label(w, fmt::format("Page {}", i), tbox2, Anchor::At(0.5f, 1), {0, -110}, {600, 60},
-                              pics[i], 34, pal::Gold);
+                              words.pictures[static_cast<std::size_t>(i)].pointer, 34, pal::Gold);
+        pic.gameObject().SetActive(false);
         tutorial.objectsToShow.push_back(&pic.gameObject());
     }
     Action(

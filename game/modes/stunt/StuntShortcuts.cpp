@@ -28,7 +28,7 @@ void StuntShortcuts::Update() {
         // Esc closes what is open before it pauses.
         if (Shown(w, "PausePanel"))
             Press(w, "ResumeButton");
-        else if (Shown(w, "tutoObjects"))
+        else if (Shown(w, "TutorialNext"))
             Press(w, "TutorialNext");
         else if (Shown(w, "oldCarShowDialogue"))
             Press(w, "OldCarOk");
