@@ -450,6 +450,14 @@ std::optional<Vec2> Frontend::WindowPointOf(const GameObject& obj) const {
     return impl_->layout.frameOf(*n).ToWindow(n->toCanvas.Apply(n->local.center()));
 }
 
+std::optional<Rect> Frontend::WindowRectOf(const GameObject& obj) const {
+    const UiNode* n = impl_->layout.Find(obj.instanceId());
+    if (!n) return std::nullopt;
+    const CanvasFrame& f = impl_->layout.frameOf(*n);
+    Vec2 a = f.ToWindow(n->bounds.min), b = f.ToWindow(n->bounds.max);
+    return Rect{glm::min(a, b), glm::max(a, b)};
+}
+
 int Run(World& world, const FrontendOptions& options) {
     FrontendOptions opts = options;
     const bool screenshotRun = opts.screenshotFrames > 0 && !opts.screenshotPath.empty();

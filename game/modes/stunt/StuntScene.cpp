@@ -2,6 +2,7 @@
 
 #include "game/modes/stunt/StuntScene.h"
 #include "engine/core/World.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/vehicle/CarTemplates.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "game/Scenes.h"
@@ -144,8 +145,11 @@ void BuildStuntScene(ht::World& w) {
     }
 
     // ---- HUD
-    auto& canvas = ui::Canvas(w, "HUD");
-    auto& hud = canvas.AddComponent<UIGamePlay>();
+    auto& hudCanvas = ui::Canvas(w, "HUD");
+    auto& hud = hudCanvas.AddComponent<UIGamePlay>();
+    // Everything of the HUD and the panels keeps clear of the advert banner.
+    auto& canvas = ui::Fill(w, "SafeArea", hudCanvas);
+    canvas.AddComponent<ht::SafeArea>();
 
     auto& topBar = ui::Rect(w, "TopBar", canvas, {{0, 1}, {1, 1}}, {0, -45}, {0, 90});
     auto& clockBg =
@@ -190,7 +194,7 @@ void BuildStuntScene(ht::World& w) {
     hud.coinAnimUI = &coinAnim.gameObject();
 
     auto& skip = Action(
-        w, m, "SkipButton", canvas, Anchor::At(0.5f, 0), {0, 90}, {320, 80}, "SKIP INTRO", pal::Accent,
+        w, m, "SkipButton", canvas, Anchor::At(1, 0), {-180, 70}, {300, 76}, "SKIP INTRO", pal::Accent,
         [&m] { m.SkipBtn(); }, "IngameManager.SkipBtn", 32);
     m.SkipButton = &skip.gameObject();
 
