@@ -88,6 +88,8 @@ bool Renderer::Init(int shadowMapSize) {
 bool Renderer::Init(const RenderQuality& quality) {
     bool ok = depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment);
     ok = sky_.Init() && ok;
+    // Without it the picture is stretched with linear filtering, as before it existed.
+    if (!post_.Init()) Log::Warn("Renderer: no edge smoothing or sharp upscale on this driver");
     shadowMapSize_ = -1;  // makes SetQuality create the map
     return SetQuality(quality) && ok;
 }
@@ -272,30 +274,37 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
     screen_.SetScreenSize(screenWidth, screenHeight);
     Camera* main = Camera::Main(world);
     if (main) {
-        // Below a render scale of 1 the scene is drawn into a smaller target and stretched over the screen
-        // with linear filtering; the UI is drawn afterwards at the screen's own resolution.
+        // Below a render scale of 1, or to smooth its edges, the scene is drawn into a texture and then
+        // put on the screen (smoothed, and upscaled when smaller); the UI is drawn afterwards at the
+        // screen's own resolution.
         const int sw = std::max(1, static_cast<int>(std::lround(screenWidth * quality_.renderScale)));
         const int sh = std::max(1, static_cast<int>(std::lround(screenHeight * quality_.renderScale)));
-        bool scaled = sw < screenWidth || sh < screenHeight;
-        if (scaled && (!scene_.valid() || scene_.kind() != RenderTarget::Kind::Texture2D ||
-                       scene_.width() != sw || scene_.height() != sh)) {
+        const bool smooth = quality_.smoothEdges && post_.ready();
+        bool offscreen = sw < screenWidth || sh < screenHeight || smooth;
+        if (offscreen && (!scene_.valid() || scene_.kind() != RenderTarget::Kind::Texture2D ||
+                          scene_.width() != sw || scene_.height() != sh)) {
             if (!scene_.CreateTexture2D(sw, sh) && !sceneWarned_) {
                 Log::Warn("Renderer: no {}x{} scene target, drawing at full resolution", sw, sh);
                 sceneWarned_ = true;
             }
         }
-        scaled = scaled && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D;
-        if (!scaled && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D) scene_.Release();
+        offscreen = offscreen && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D;
+        if (!offscreen && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D) scene_.Release();
         RenderView(world,
                    CameraView(*main, static_cast<float>(screenWidth) /
                                          static_cast<float>(std::max(1, screenHeight))),
-                   scaled ? scene_ : screen_);
-        stats_.sceneWidth = scaled ? sw : screenWidth;
-        stats_.sceneHeight = scaled ? sh : screenHeight;
-        if (scaled) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                   offscreen ? scene_ : screen_);
+        stats_.sceneWidth = offscreen ? sw : screenWidth;
+        stats_.sceneHeight = offscreen ? sh : screenHeight;
+        if (offscreen) {
+            if (post_.ready()) {
+                post_.Present(scene_, screenWidth, screenHeight, smooth);
+            } else {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer());
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+                glBlitFramebuffer(0, 0, sw, sh, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                                  GL_LINEAR);
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, screenWidth, screenHeight);
             Mark(passTimes_.upscale);

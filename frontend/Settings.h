@@ -47,6 +47,7 @@ struct RenderQuality {
     bool softShadows = true;        // 2x2 bilinear-weighted comparisons, else one
     bool vertexLighting = false;    // light per vertex (exact for flat faces) rather than per pixel
     bool vertexSky = false;         // the sky as a vertex-coloured dome (no clouds) rather than per pixel
+    bool smoothEdges = true;        // an edge-smoothing pass over the 3D picture
     bool operator==(const RenderQuality&) const = default;
 };
 
