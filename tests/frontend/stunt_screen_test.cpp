@@ -154,6 +154,37 @@ TEST(StuntScreen, OnScreenControlsFollowTheDeviceInUse) {
     EXPECT_FALSE(l.Shown("GasPedal"));
 }
 
+TEST(StuntScreen, TutorialShowsOnePageAtATimeInTheWordsOfTheDevice) {
+    Level l = StartLevel("tutorial", 1280, 720, false);
+    PushKey(SDL_SCANCODE_TAB);  // skips the intro from the keyboard
+    l.Frames(2);
+    ASSERT_TRUE(l.Shown("tutoObjects"));
+    // Before its first page nothing of it shows: no empty box, no pictures over each other.
+    EXPECT_FALSE(l.Shown("TutorialPanel"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(l.Shown("Page " + std::to_string(i)));
+    l.Frames(100);
+    ASSERT_TRUE(l.Shown("TutorialNext"));
+    auto* text = l.Find("textField")->GetComponent<Text>();
+    EXPECT_NE(text->text.find("UP or W"), std::string::npos) << text->text;
+    auto shownPages = [&] {
+        std::string pages;
+        for (int i = 0; i < 4; ++i)
+            if (l.Shown("Page " + std::to_string(i))) pages += std::to_string(i);
+        return pages;
+    };
+    EXPECT_EQ(shownPages(), "0");
+    PushKey(SDL_SCANCODE_RETURN);
+    l.Frames(2);
+    EXPECT_EQ(shownPages(), "1");
+    EXPECT_NE(text->text.find("LEFT and RIGHT"), std::string::npos) << text->text;
+    // A click turns the words to the on-screen controls, on the page that is open.
+    Click({640, 600});
+    l.Frames(2);
+    EXPECT_NE(text->text.find("the arrows, the wheel"), std::string::npos) << text->text;
+    EXPECT_EQ(l.Find("Page 1")->GetComponent<Text>()->text, "<   STEER   >");
+}
+
 bool Pressable(const GameObject& o) {
     return o.GetComponent<Button>() || o.GetComponent<HoldButton>() || o.GetComponent<SteeringWheel>();
 }

@@ -461,11 +461,11 @@ void BuildStuntScene(ht::World& w) {
     words.tutorial = &tutorial;
     words.pages = {
         {"Hold GAS to speed up and BRAKE to slow down.\nHold BRAKE when stopped to reverse.",
-         "Hold UP or W to speed up, DOWN or S to slow down.\nHold DOWN when stopped to reverse.",
-         "Hold the right trigger to speed up, the left one to\nslow down. Hold it when stopped to reverse."},
+         "Hold UP or W to speed up, DOWN or S to brake.\nHold DOWN when stopped to reverse.",
+         "Right trigger: speed up. Left trigger: brake.\nHold the left trigger when stopped to reverse."},
         {"Steer with the arrows, the wheel or by tilting,\nas chosen in the pause menu.",
-         "Steer with LEFT and RIGHT, or A and D.\nSPACE is the handbrake, R puts you back on the track.",
-         "Steer with the left stick or the d-pad.\nA is the handbrake, X puts you back on the track."},
+         "Steer with LEFT and RIGHT, or A and D.\nSPACE: handbrake. R: back on the track.",
+         "Steer with the left stick or the d-pad.\nA: handbrake. X: back on the track."},
         {"Grab the coins: the last one you take is where\nyou come back after a fall. Falls cost a life!", "",
          ""},
         {"Reach the finish arch before the clock runs out.\nGood luck!", "", ""},
