@@ -59,11 +59,16 @@ TEST(Quality, SettingsFileKeepsItAndOldFilesFollowTheQuality) {
     s.quality = Quality::Medium;
     s.renderScale = 0.6f;
     s.shadowMapSize = 512;
+    s.smoothEdges = 0;
     ASSERT_TRUE(s.Save(dir / "frontend.json"));
     FrontendSettings back = FrontendSettings::Load(dir / "frontend.json");
     EXPECT_EQ(back.quality, Quality::Medium);
     EXPECT_FLOAT_EQ(back.renderScale, 0.6f);
     EXPECT_EQ(back.shadowMapSize, 512);
+    EXPECT_EQ(back.smoothEdges, 0);
+    EXPECT_FALSE(ResolveQuality(back, true).smoothEdges);
+    EXPECT_TRUE(ResolveQuality(FrontendSettings{}, true).smoothEdges);    // low: stretched, smoothed
+    EXPECT_FALSE(ResolveQuality(FrontendSettings{}, false).smoothEdges);  // high: full resolution
 
     // Written before the quality setting existed: its fixed shadow size was the old default, not a choice.
     std::ofstream(dir / "old.json") << R"({"shadowMapSize": 2048, "vsync": false})";
@@ -73,11 +78,13 @@ TEST(Quality, SettingsFileKeepsItAndOldFilesFollowTheQuality) {
     EXPECT_FALSE(old.vsync);
 
     // Unknown quality names and scales out of range come back usable.
-    std::ofstream(dir / "odd.json") << R"({"quality": "ultra", "renderScale": 7, "shadowMapSize": 0})";
+    std::ofstream(dir / "odd.json")
+        << R"({"quality": "ultra", "renderScale": 7, "shadowMapSize": 0, "smoothEdges": 9})";
     FrontendSettings odd = FrontendSettings::Load(dir / "odd.json");
     EXPECT_EQ(odd.quality, Quality::Auto);
     EXPECT_FLOAT_EQ(odd.renderScale, 1.f);
     EXPECT_EQ(odd.shadowMapSize, 0);
+    EXPECT_EQ(odd.smoothEdges, 1);
 }
 
 TEST(Quality, SceneBelowWindowResolutionStillFillsTheWindow) {
@@ -122,8 +129,8 @@ TEST(Quality, SceneBelowWindowResolutionStillFillsTheWindow) {
     window.Close();
 }
 
-// A 160x90 picture: black left of x = 80 in the top half (a straight edge), and a staircase of two-texel
-// steps in the bottom half (a stair-stepped diagonal), white elsewhere.
+// A 160x90 picture: black left of x = 80 in the top half (a straight edge), and a staircase of three-texel
+// steps in the bottom half (a shallow edge, as a kerb's far from the camera), white elsewhere.
 void DrawSteps(RenderTarget& t) {
     t.Bind();
     glDisable(GL_SCISSOR_TEST);
@@ -134,7 +141,7 @@ void DrawSteps(RenderTarget& t) {
     glScissor(0, 45, 80, 45);
     glClear(GL_COLOR_BUFFER_BIT);
     for (int y = 0; y < 45; ++y) {
-        glScissor(0, y, 40 + (y / 2) * 2, 1);
+        glScissor(0, y, 4 + y * 3, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
