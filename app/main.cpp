@@ -4,6 +4,7 @@
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "game/Content.h"
 #include "game/Game.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/modes/stunt/StuntScene.h"
@@ -12,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -37,6 +39,7 @@ struct Flags {
     int level = -1;
     int car = -1;
     std::string menuScreen;
+    std::optional<std::string> content;
 };
 
 std::shared_ptr<ht::PreferenceStore> OpenProfile(const Flags& f) {
@@ -91,6 +94,8 @@ int main(int argc, char** argv) {
     app.add_option("--car", f.car, "With --scene: the car to drive (0 to 17)")->check(CLI::Range(0, 17));
     app.add_option("--menu", f.menuScreen, "With --scene MainMenu: the menu screen to open")
         ->check(CLI::IsMember({"Main", "Modes", "Garage", "Stunts", "Race", "Derby"}));
+    app.add_option("--content", f.content,
+                   "Folder of the game's content (default: $HIGHTRACK_CONTENT_DIR, else the installed one)");
     app.add_flag("--fullscreen", f.fullscreen, "Start in fullscreen");
     app.add_option("--screenshot", f.screenshot,
                    "Render --frames frames, save the last one as a PNG and exit");
@@ -104,6 +109,13 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : 2;
     }
     if (!f.script.empty()) f.headless = true;
+    if (f.content) game::UseContentDir(*f.content);
+    ht::Log::Info("Content: {}", game::ContentDir().string());
+    if (std::error_code ec; !std::filesystem::is_directory(game::ContentDir() / "levels" / "stunt", ec)) {
+        std::cerr << "hightrack: no game content in " << game::ContentDir()
+                  << "; point --content or HIGHTRACK_CONTENT_DIR at the game's content folder\n";
+        return 3;
+    }
 
     // Level files are checked before anything starts: a broken one is named, and the game does not start.
     if (auto errors = game::CheckStuntLevelFiles(); !errors.empty()) {

@@ -262,6 +262,7 @@ void Frontend::Impl::HandleEvent(const SDL_Event& e) {
             if (e.button.button != SDL_BUTTON_LEFT || io.WantCaptureMouse) return;
             mouse = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             mouseDown = true;
+            input.NoteDevice(e.button.which == SDL_TOUCH_MOUSEID ? InputDevice::Touch : InputDevice::Mouse);
             ui.PointerDown(layout, mouse);
             return;
         case SDL_MOUSEBUTTONUP:
@@ -519,6 +520,14 @@ std::optional<Vec2> Frontend::WindowPointOf(const GameObject& obj) const {
     const UiNode* n = impl_->layout.Find(obj.instanceId());
     if (!n) return std::nullopt;
     return impl_->layout.frameOf(*n).ToWindow(n->toCanvas.Apply(n->local.center()));
+}
+
+std::optional<Rect> Frontend::WindowRectOf(const GameObject& obj) const {
+    const UiNode* n = impl_->layout.Find(obj.instanceId());
+    if (!n) return std::nullopt;
+    const CanvasFrame& f = impl_->layout.frameOf(*n);
+    Vec2 a = f.ToWindow(n->bounds.min), b = f.ToWindow(n->bounds.max);
+    return Rect{glm::min(a, b), glm::max(a, b)};
 }
 
 }  // namespace ht::frontend

@@ -82,6 +82,8 @@ class Frontend {
     Vec2 windowSize() const;
     // Where a UI object's centre is in window coordinates, after the last frame drawn.
     std::optional<Vec2> WindowPointOf(const GameObject& obj) const;
+    // The rectangle a UI object covers in window coordinates (y down), after the last frame drawn.
+    std::optional<Rect> WindowRectOf(const GameObject& obj) const;
     // Seconds from Create to the end of the first frame drawn.
     double firstFrameSeconds() const;
     float averageFrameMs() const;

@@ -77,6 +77,7 @@ void InputDevices::HandleEvent(const SDL_Event& e, bool keyboardFree) {
     switch (e.type) {
         case SDL_KEYDOWN: {
             if (!keyboardFree) break;
+            lastDevice_ = InputDevice::Keyboard;
             // Menu moves repeat while a key is held; the other actions fire once per press.
             if (auto nav = MenuMoveOfKey(e.key.keysym.scancode, e.key.keysym.mod); !nav.empty()) Press(nav);
             if (e.key.repeat) break;
@@ -99,6 +100,7 @@ void InputDevices::HandleEvent(const SDL_Event& e, bool keyboardFree) {
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
+            lastDevice_ = InputDevice::Gamepad;
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_START:
                     Press("Pause");
@@ -164,6 +166,10 @@ void InputDevices::Fill(InputState& in, Vec2 mouse, Vec2 windowSize, bool keyboa
         throttle = std::max(throttle, DeadZone(Axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), kTriggerDeadZone));
         brake = std::max(brake, DeadZone(Axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT), kTriggerDeadZone));
         handbrake = handbrake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
+        // A stick or trigger pushed past its dead zone is the pad in use (a resting pad is not).
+        if (x != 0 || DeadZone(Axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), kTriggerDeadZone) > 0 ||
+            DeadZone(Axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT), kTriggerDeadZone) > 0)
+            lastDevice_ = InputDevice::Gamepad;
         if (!padTilt) tilt = x;
         padTilt = true;
         StickMoves(id, Axis(c, SDL_CONTROLLER_AXIS_LEFTX), Axis(c, SDL_CONTROLLER_AXIS_LEFTY));
@@ -173,6 +179,7 @@ void InputDevices::Fill(InputState& in, Vec2 mouse, Vec2 windowSize, bool keyboa
     in.brake = std::clamp(brake, 0.f, 1.f);
     in.handbrake = handbrake;
     in.tilt = tilt;
+    in.lastDevice = lastDevice_;
     for (const auto& a : pending_)
         in.pressed.insert(a);
     pending_.clear();

@@ -35,6 +35,10 @@ class InputDevices {
     // Writes the axes, tilt and this frame's actions; the mouse is in window coordinates.
     void Fill(InputState& in, Vec2 mouse, Vec2 windowSize, bool keyboardFree);
 
+    // A click or touch (seen by the front end's pointer handling) makes the pointer the device in use.
+    void NoteDevice(InputDevice d) { lastDevice_ = d; }
+    InputDevice lastDevice() const { return lastDevice_; }
+
     int controllerCount() const { return static_cast<int>(controllers_.size()); }
     // A radial dead zone, rescaled so the output starts at 0 just outside it.
     static float DeadZone(float v, float zone);
@@ -48,6 +52,7 @@ class InputDevices {
     Bindings bindings_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::set<std::string, std::less<>> pending_;
+    InputDevice lastDevice_ = InputDevice::None;
 };
 
 }  // namespace ht::frontend

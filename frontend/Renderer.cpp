@@ -94,6 +94,8 @@ bool Renderer::Init(const RenderQuality& quality) {
     ok = upscale_.Build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment) && ok;
     if (!emptyVao_) glGenVertexArrays(1, &emptyVao_);
     ok = sky_.Init() && ok;
+    // Without it the picture is stretched with linear filtering, as before it existed.
+    if (!post_.Init()) Log::Warn("Renderer: no edge smoothing or sharp upscale on this driver");
     shadowMapSize_ = -1;  // makes SetQuality create the map
     return SetQuality(quality) && ok;
 }
@@ -313,41 +315,50 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
     screen_.SetScreenSize(screenWidth, screenHeight);
     Camera* main = Camera::Main(world);
     if (main) {
-        // Below a render scale of 1 the scene is drawn into a smaller target and stretched over the screen
-        // with linear filtering; the UI is drawn afterwards at the screen's own resolution.
+        // Below a render scale of 1, or to smooth its edges, the scene is drawn into a texture and then
+        // put on the screen (smoothed, and upscaled when smaller); the UI is drawn afterwards at the
+        // screen's own resolution.
         const int sw = std::max(1, static_cast<int>(std::lround(screenWidth * quality_.renderScale)));
         const int sh = std::max(1, static_cast<int>(std::lround(screenHeight * quality_.renderScale)));
-        bool scaled = sw < screenWidth || sh < screenHeight;
-        if (scaled && (!scene_.valid() || scene_.kind() != RenderTarget::Kind::Texture2D ||
-                       scene_.width() != sw || scene_.height() != sh)) {
+        const bool smooth = quality_.smoothEdges && post_.ready();
+        bool offscreen = sw < screenWidth || sh < screenHeight || smooth;
+        if (offscreen && (!scene_.valid() || scene_.kind() != RenderTarget::Kind::Texture2D ||
+                          scene_.width() != sw || scene_.height() != sh)) {
             if (!scene_.CreateTexture2D(sw, sh) && !sceneWarned_) {
                 Log::Warn("Renderer: no {}x{} scene target, drawing at full resolution", sw, sh);
                 sceneWarned_ = true;
             }
         }
-        scaled = scaled && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D;
-        if (!scaled && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D) scene_.Release();
+        offscreen = offscreen && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D;
+        if (!offscreen && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D) scene_.Release();
         RenderView(world,
                    CameraView(*main, static_cast<float>(screenWidth) /
                                          static_cast<float>(std::max(1, screenHeight))),
-                   scaled ? scene_ : screen_);
-        stats_.sceneWidth = scaled ? sw : screenWidth;
-        stats_.sceneHeight = scaled ? sh : screenHeight;
-        if (scaled) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glViewport(0, 0, screenWidth, screenHeight);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            glDepthMask(GL_FALSE);
-            upscale_.Use();
-            glUniform1i(upscale_.Loc("uScene"), 0);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, scene_.texture());
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glBindVertexArray(0);
-            glDepthMask(GL_TRUE);
+                   offscreen ? scene_ : screen_);
+        stats_.sceneWidth = offscreen ? sw : screenWidth;
+        stats_.sceneHeight = offscreen ? sh : screenHeight;
+        if (offscreen) {
+            if (post_.ready()) {
+                post_.Present(scene_, screenWidth, screenHeight, smooth);
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glViewport(0, 0, screenWidth, screenHeight);
+            } else {
+                // A full-screen triangle: on llvmpipe a filtered glBlitFramebuffer takes twice as long.
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glViewport(0, 0, screenWidth, screenHeight);
+                glDisable(GL_DEPTH_TEST);
+                glDisable(GL_BLEND);
+                glDisable(GL_CULL_FACE);
+                glDepthMask(GL_FALSE);
+                upscale_.Use();
+                glUniform1i(upscale_.Loc("uScene"), 0);
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, scene_.texture());
+                glBindVertexArray(emptyVao_);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                glBindVertexArray(0);
+                glDepthMask(GL_TRUE);
+            }
             Mark(passTimes_.upscale);
         }
     } else {

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "frontend/GlProgram.h"
 #include "frontend/MeshCache.h"
+#include "frontend/PostProcess.h"
 #include "frontend/RenderTarget.h"
 #include "frontend/Settings.h"
 #include "frontend/Shaders.h"
@@ -130,7 +131,8 @@ class Renderer {
     MeshCache meshes_;
     TextureCache textures_;
     RenderTarget screen_;
-    RenderTarget scene_;  // the main view at the render scale, when below 1
+    RenderTarget scene_;  // the main view at the render scale, when below 1 or smoothed
+    PostProcess post_;
     bool sceneWarned_ = false;
     RenderQuality quality_;
     bool profiling_ = false;

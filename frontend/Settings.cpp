@@ -79,6 +79,8 @@ RenderQuality ResolveQuality(const FrontendSettings& s, bool softwareRenderer) {
     }
     if (s.shadowMapSize >= 0) q.shadowMapSize = s.shadowMapSize;
     if (s.renderScale > 0) q.renderScale = s.renderScale;
+    // Stair-steps show most when the picture is stretched; at full resolution the pass is left to choice.
+    q.smoothEdges = s.smoothEdges >= 0 ? s.smoothEdges > 0 : q.renderScale < 1;
     return q;
 }
 
@@ -110,6 +112,7 @@ FrontendSettings FrontendSettings::Load(const std::filesystem::path& file) {
     // decide instead.
     if (j.contains("quality")) Read(j, "shadowMapSize", s.shadowMapSize);
     Read(j, "renderScale", s.renderScale);
+    Read(j, "smoothEdges", s.smoothEdges);
     // A stored size from a bigger monitor or a damaged file must still give a usable window.
     s.windowWidth = std::clamp(s.windowWidth, 320, 16384);
     s.windowHeight = std::clamp(s.windowHeight, 240, 16384);
@@ -117,6 +120,7 @@ FrontendSettings FrontendSettings::Load(const std::filesystem::path& file) {
                       : s.shadowMapSize == 0 ? 0
                                              : std::clamp(s.shadowMapSize, 256, 8192);
     s.renderScale = s.renderScale > 0 ? std::clamp(s.renderScale, 0.25f, 1.f) : -1.f;
+    s.smoothEdges = s.smoothEdges < 0 ? -1 : s.smoothEdges > 0 ? 1 : 0;
     return s;
 }
 
@@ -131,7 +135,8 @@ bool FrontendSettings::Save(const std::filesystem::path& file) const {
                         {"showFrameTime", showFrameTime},
                         {"quality", QualityName(quality)},
                         {"shadowMapSize", shadowMapSize},
-                        {"renderScale", renderScale}};
+                        {"renderScale", renderScale},
+                        {"smoothEdges", smoothEdges}};
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::trunc);

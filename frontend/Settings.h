@@ -34,6 +34,8 @@ struct FrontendSettings {
     // renderScale is the 3D scene's resolution relative to the window's (0.25..1).
     int shadowMapSize = -1;
     float renderScale = -1;
+    // The edge-smoothing pass: -1 follows the quality, 0 off, 1 on.
+    int smoothEdges = -1;
 
     // Missing or unreadable file: defaults (one log line when the file exists but is damaged).
     static FrontendSettings Load(const std::filesystem::path& file);
@@ -50,6 +52,7 @@ struct RenderQuality {
     bool softShadows = true;        // 2x2 bilinear-weighted comparisons, else one
     bool vertexLighting = false;    // light per vertex (exact for flat faces) rather than per pixel
     bool vertexSky = false;         // the sky as a vertex-coloured dome (no clouds) rather than per pixel
+    bool smoothEdges = false;       // an edge-smoothing pass over the 3D picture (below full resolution)
     bool operator==(const RenderQuality&) const = default;
 };
 

@@ -111,7 +111,13 @@ float ShadowTerm(float dist) {
     vec3 p = vShadow.xyz / vShadow.w;
     ivec2 hi = ivec2(uShadowSize) - 1;
 #ifdef HARD_SHADOWS
-    float s = step(p.z, texelFetch(uShadowMap, clamp(ivec2(p.xy * uShadowSize), ivec2(0), hi), 0).r);
+    // One comparison, its place moved by half a texel either way on alternate pixels of a checkerboard:
+    // the stair-steps of the map's texels break up into a fine checker along the edge, which the
+    // edge-smoothing pass (it blends each pixel with its four neighbours, all of the other phase) turns
+    // into a soft edge.
+    ivec2 px = ivec2(gl_FragCoord.xy);
+    vec2 jitter = vec2(float((px.x + px.y) & 1) - 0.5);
+    float s = step(p.z, texelFetch(uShadowMap, clamp(ivec2(p.xy * uShadowSize + jitter), ivec2(0), hi), 0).r);
 #else
     // Bilinear-weighted 2x2 comparisons from plain fetches: a soft edge one texel wide. (Software
     // rasterisers fetch far faster than they filter depth comparisons.)

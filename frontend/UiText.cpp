@@ -12,6 +12,10 @@ namespace ht::frontend {
 
 namespace {
 
+Color OutlineColor(Color text) {
+    return {0.03f, 0.03f, 0.06f, 0.85f * text.a};
+}
+
 ImU32 ToImColor(Color c, float alpha) {
     auto b = [](float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a * alpha));
@@ -249,11 +253,11 @@ void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, con
             return ImVec2(g.pos.x - anchor.x + offset.x + dx, g.pos.y - anchor.y + offset.y + dy);
         };
         if (style.outline) {
-            // Four diagonal copies read as an outline at game sizes and cost half of eight on a software
-            // rasteriser.
-            const ImVec2 offsets[4] = {{-d, -d}, {d, -d}, {-d, d}, {d, d}};
+            // Eight copies make a closed outline that reads over kerbs and bright sky alike; texts are drawn
+            // once into the cache, so the copies cost nothing per frame there.
+            const ImVec2 offsets[8] = {{-d, -d}, {d, -d}, {-d, d}, {d, d}, {-d, 0}, {d, 0}, {0, -d}, {0, d}};
             for (const Glyphs& g : draws) {
-                ImU32 dark = ToImColor({0.05f, 0.05f, 0.08f, 0.75f * g.color.a}, alpha);
+                ImU32 dark = ToImColor(OutlineColor(g.color), alpha);
                 for (const ImVec2& o : offsets)
                     out->AddText(g.font, g.px, at(g, o.x, o.y), dark, g.begin, g.end);
             }
@@ -275,7 +279,7 @@ void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, con
         put(g.pos.x - anchor.x);
         put(g.pos.y - anchor.y);
         put(ToImColor(g.color, alpha));
-        put(ToImColor({0.05f, 0.05f, 0.08f, 0.75f * g.color.a}, alpha));
+        put(ToImColor(OutlineColor(g.color), alpha));
         put(static_cast<std::uint32_t>(g.end - g.begin));
         key.append(g.begin, g.end);
     }

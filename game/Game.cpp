@@ -3,6 +3,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MemoryPreferenceStore.h"
+#include "game/Content.h"
 #include "game/Scenes.h"
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
@@ -15,11 +16,7 @@
 namespace game {
 
 std::filesystem::path DefaultContentDir() {
-#ifdef HT_CONTENT_DIR
-    return HT_CONTENT_DIR;
-#else
-    return "content";
-#endif
+    return ContentDir();
 }
 
 Game::Game(LaunchOptions options) : options_(std::move(options)) {

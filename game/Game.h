@@ -17,7 +17,7 @@ struct LaunchOptions {
     std::shared_ptr<ht::Clock> clock;            // default: the system clock
     ht::Device device;
     std::uint32_t seed = 1;
-    std::filesystem::path contentDir;   // default: the content folder of the source tree
+    std::filesystem::path contentDir;   // default: DefaultContentDir()
     std::string adsMode = "simulated";  // "simulated", "instant" or "off"
     bool headless = false;
     // Extra set-up of every new world (the front end's hooks, a test's fakes), run before the first scene.
@@ -56,7 +56,7 @@ void PauseForFocusLoss(ht::World& world);
 // Registers every scene of the game with its build index and name.
 void RegisterScenes(ht::World& world);
 
-// The content folder found next to the binary's source tree or installed beside it.
+// The content folder of this process (game/Content.h says where it is looked for).
 std::filesystem::path DefaultContentDir();
 
 }  // namespace game

@@ -10,6 +10,13 @@
 
 namespace ht {
 
+// Where the player's input comes from. The on-screen controls are for the pointer devices.
+enum class InputDevice { None, Keyboard, Mouse, Touch, Gamepad };
+
+inline bool IsPointerDevice(InputDevice d) {
+    return d == InputDevice::Mouse || d == InputDevice::Touch;
+}
+
 struct InputState {
     // Driving axes from keys or a gamepad: steer -1 (left) .. 1 (right), throttle and brake 0..1.
     float steer = 0, throttle = 0, brake = 0;
@@ -20,6 +27,10 @@ struct InputState {
     // The pointer (mouse or touch) in canvas units of the UI's reference resolution; y grows downwards.
     Vec2 pointer{0.f};
     bool pointerDown = false;
+
+    // The device of the player's latest deliberate input (a key, a click or touch, a pad's button or stick),
+    // kept from frame to frame; None until the first. Written by whoever fills this state.
+    InputDevice lastDevice = InputDevice::None;
 
     // Named actions pressed this frame: "Pause", "Back", "Reset", "Camera", "Skip", "Submit".
     std::set<std::string, std::less<>> pressed;

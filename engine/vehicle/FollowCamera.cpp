@@ -16,6 +16,28 @@ void FollowCamera::Describe(TypeBuilder<FollowCamera>& t) {
         .Op("Snap", &FollowCamera::Snap);
 }
 
+Quat LookRotation(Vec3 from, Vec3 to, Vec3 worldUp) {
+    Vec3 dir = to - from;
+    if (glm::dot(dir, dir) < 1e-12f) return Quat(1, 0, 0, 0);
+    dir = glm::normalize(dir);
+    Vec3 up = worldUp;
+    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = Vec3(0, 0, 1);
+    Vec3 right = glm::normalize(glm::cross(up, dir));
+    Vec3 realUp = glm::cross(dir, right);
+    return glm::quat_cast(glm::mat3(right, realUp, dir));
+}
+
+CameraPose FollowCamera::RestingPose() const {
+    const Transform& cam = transform();
+    if (!target || target->destroyed()) return {cam.position(), cam.rotation()};
+    const Transform& t = target->transform();
+    Vec3 p = t.position();
+    Vec3 f = t.forward();
+    float yaw = std::fabs(f.x) + std::fabs(f.z) >= 1e-4f ? std::atan2(f.x, f.z) : yaw_;
+    Vec3 at(p.x - std::sin(yaw) * distance, p.y + height, p.z - std::cos(yaw) * distance);
+    return {at, LookRotation(at, p + Vec3(0, lookAtHeight, 0))};
+}
+
 void FollowCamera::Snap() {
     if (target) Place(0, true);
 }

@@ -8,6 +8,15 @@
 
 namespace ht {
 
+// Where a camera is and which way it looks.
+struct CameraPose {
+    Vec3 position{0.f};
+    Quat rotation{1.f, 0.f, 0.f, 0.f};
+};
+
+// The rotation whose +Z looks from `from` at `to` (as Transform::LookAt turns an object).
+Quat LookRotation(Vec3 from, Vec3 to, Vec3 worldUp = Vec3(0, 1, 0));
+
 class FollowCamera : public Component {
     HT_COMPONENT(FollowCamera)
   public:
@@ -25,6 +34,8 @@ class FollowCamera : public Component {
 
     // Puts the camera at its resting place behind the target at once.
     void Snap();
+    // Where Snap would put the camera now (the target's current heading); its own pose without a target.
+    CameraPose RestingPose() const;
 
   protected:
     void LateUpdate() override;

@@ -1,5 +1,7 @@
 #include "game/core/UiKit.h"
 
+#include "game/core/Contrast.h"
+
 namespace game::ui {
 
 ht::GameObject& Canvas(ht::World& w, const std::string& name, int sortingOrder) {
@@ -57,8 +59,10 @@ ht::Button& Button(ht::World& w, const std::string& name, ht::GameObject& parent
     auto& img = Image(w, name, parent, a, pos, size, color, std::min(size.x, size.y) * 0.3f);
     auto& b = img.gameObject().AddComponent<ht::Button>();
     if (!caption.empty()) {
-        auto& t = Label(w, "Text", img.gameObject(), Anchor::Fill(), {0, 0}, {0, 0}, caption, fontSize);
+        auto& t = Label(w, "Text", img.gameObject(), Anchor::Fill(), {0, 0}, {0, 0}, caption, fontSize,
+                        ReadableOn(Over(color, palette::Panel)));
         t.bold = true;
+        t.outline = t.color == palette::TextLight;
     }
     return b;
 }

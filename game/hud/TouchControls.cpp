@@ -7,13 +7,29 @@
 
 namespace game {
 
+namespace {
+
+void Show(ht::GameObject* o, bool shown) {
+    if (o && o->activeSelf() != shown) o->SetActive(shown);
+}
+
+}  // namespace
+
+bool TouchControls::onScreen() const {
+    ht::InputDevice d = world().input().lastDevice;
+    return d == ht::InputDevice::None || ht::IsPointerDevice(d);
+}
+
 void TouchControls::Update() {
     auto& steering = ht::SteeringSettings::Of(world());
     bool wheelScheme = steering.useSteeringWheel;
     bool tiltScheme = steering.useTilt;
-    if (buttonsGroup && buttonsGroup->activeSelf() != (!wheelScheme && !tiltScheme))
-        buttonsGroup->SetActive(!wheelScheme && !tiltScheme);
-    if (wheelGroup && wheelGroup->activeSelf() != wheelScheme) wheelGroup->SetActive(wheelScheme);
+    const bool shown = onScreen();
+    Show(buttonsGroup, shown && !wheelScheme && !tiltScheme);
+    Show(wheelGroup, shown && wheelScheme);
+    Show(gas ? &gas->gameObject() : nullptr, shown);
+    Show(brake ? &brake->gameObject() : nullptr, shown);
+    Show(handbrake ? &handbrake->gameObject() : nullptr, shown);
 
     auto& in = world().input();
     auto held = [](ht::HoldButton* b) { return b && b->pressed && b->isActiveAndEnabled(); };

@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen driving controls of the three steering schemes: pedals always, left/right buttons for the
 // button scheme, a steering wheel for the wheel scheme, nothing extra for tilt. Held controls count as input
-// of the frame, as keys do.
+// of the frame, as keys do. They are drawn only while the player uses the pointer (mouse or touch), or
+// before any input: a player on the keyboard or a gamepad does not see them.
 
 #include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
@@ -19,6 +20,9 @@ class TouchControls : public ht::Component {
     ht::SteeringWheel* wheel = nullptr;
     ht::GameObject* buttonsGroup = nullptr;  // left/right
     ht::GameObject* wheelGroup = nullptr;
+
+    // Whether the on-screen controls are shown for the device of the latest input.
+    bool onScreen() const;
 
   protected:
     void Update() override;

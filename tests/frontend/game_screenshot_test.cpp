@@ -50,7 +50,8 @@ std::optional<Pixels> ShootLevel(int level, int frames, const std::string& name)
 }
 
 TEST(GameScreenshot, StuntLevelShowsSkyHudTrackAndCar) {
-    auto shot = ShootLevel(1, 90, "game_level1");
+    // Late enough for the intro's fly-over to have settled behind the car.
+    auto shot = ShootLevel(1, 600, "game_level1");
     ASSERT_TRUE(shot);
     const Pixels& p = *shot;
     ASSERT_EQ(p.width, 1280);

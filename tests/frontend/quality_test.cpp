@@ -1,8 +1,10 @@
 // Picture quality: what "auto" picks for software and GPU renderers, how the settings file overrides it,
-// and that a scene drawn below the window's resolution still fills the whole window.
+// that a scene drawn below the window's resolution still fills the whole window, and what the edge
+// smoothing and the upscale do to a picture.
 
 #include "FrontendTestUtil.h"
 #include "frontend/DemoScene.h"
+#include "frontend/PostProcess.h"
 #include "frontend/Renderer.h"
 #include "frontend/Settings.h"
 #include "frontend/Window.h"
@@ -57,11 +59,16 @@ TEST(Quality, SettingsFileKeepsItAndOldFilesFollowTheQuality) {
     s.quality = Quality::Medium;
     s.renderScale = 0.6f;
     s.shadowMapSize = 512;
+    s.smoothEdges = 0;
     ASSERT_TRUE(s.Save(dir / "frontend.json"));
     FrontendSettings back = FrontendSettings::Load(dir / "frontend.json");
     EXPECT_EQ(back.quality, Quality::Medium);
     EXPECT_FLOAT_EQ(back.renderScale, 0.6f);
     EXPECT_EQ(back.shadowMapSize, 512);
+    EXPECT_EQ(back.smoothEdges, 0);
+    EXPECT_FALSE(ResolveQuality(back, true).smoothEdges);
+    EXPECT_TRUE(ResolveQuality(FrontendSettings{}, true).smoothEdges);    // low: stretched, smoothed
+    EXPECT_FALSE(ResolveQuality(FrontendSettings{}, false).smoothEdges);  // high: full resolution
 
     // Written before the quality setting existed: its fixed shadow size was the old default, not a choice.
     std::ofstream(dir / "old.json") << R"({"shadowMapSize": 2048, "vsync": false})";
@@ -71,11 +78,13 @@ TEST(Quality, SettingsFileKeepsItAndOldFilesFollowTheQuality) {
     EXPECT_FALSE(old.vsync);
 
     // Unknown quality names and scales out of range come back usable.
-    std::ofstream(dir / "odd.json") << R"({"quality": "ultra", "renderScale": 7, "shadowMapSize": 0})";
+    std::ofstream(dir / "odd.json")
+        << R"({"quality": "ultra", "renderScale": 7, "shadowMapSize": 0, "smoothEdges": 9})";
     FrontendSettings odd = FrontendSettings::Load(dir / "odd.json");
     EXPECT_EQ(odd.quality, Quality::Auto);
     EXPECT_FLOAT_EQ(odd.renderScale, 1.f);
     EXPECT_EQ(odd.shadowMapSize, 0);
+    EXPECT_EQ(odd.smoothEdges, 1);
 }
 
 TEST(Quality, SceneBelowWindowResolutionStillFillsTheWindow) {
@@ -116,6 +125,60 @@ TEST(Quality, SceneBelowWindowResolutionStillFillsTheWindow) {
         ASSERT_TRUE(renderer.SetQuality(high));
         renderer.RenderWorld(world, 320, 180);
         EXPECT_EQ(renderer.stats().sceneWidth, 320);
+    }
+    window.Close();
+}
+
+// A 160x90 picture: black left of x = 80 in the top half (a straight edge), and a staircase of three-texel
+// steps in the bottom half (a shallow edge, as a kerb's far from the camera), white elsewhere.
+void DrawSteps(RenderTarget& t) {
+    t.Bind();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glScissor(0, 45, 80, 45);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (int y = 0; y < 45; ++y) {
+        glScissor(0, y, 4 + y * 3, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+TEST(Quality, SmoothingSoftensStairStepsAndTheUpscaleKeepsEdgesNarrow) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window;
+    WindowConfig wc;
+    wc.width = 320;
+    wc.height = 180;
+    ASSERT_TRUE(window.Open(wc));
+    {
+        PostProcess post;
+        ASSERT_TRUE(post.Init());
+        RenderTarget picture;
+        ASSERT_TRUE(picture.CreateTexture2D(160, 90));
+        DrawSteps(picture);
+        auto grey = [](test::Rgb c) { return c.r > 40 && c.r < 215; };
+        int greyPlain = 0, greySmoothed = 0;
+        for (bool smooth : {false, true}) {
+            post.Present(picture, 320, 180, smooth);
+            Pixels shot = ReadFramebuffer(320, 180);  // rows from the top
+            // Flat areas stay as they are.
+            EXPECT_EQ(test::PixelAt(shot, 300, 20).r, 255);
+            EXPECT_EQ(test::PixelAt(shot, 10, 20).r, 0);
+            EXPECT_EQ(test::PixelAt(shot, 10, 170).r, 0);
+            (smooth ? greySmoothed : greyPlain) = test::CountPixels(shot, 0, 90, 320, 180, grey);
+            if (!smooth) {
+                // The straight edge between picture texels 79 and 80 (window x 159 | 160): narrower than
+                // linear stretching, which leaves a quarter and three quarters there.
+                EXPECT_LT(test::PixelAt(shot, 159, 40).r, 255 / 4 - 10);
+                EXPECT_GT(test::PixelAt(shot, 160, 40).r, 255 * 3 / 4 + 10);
+            }
+        }
+        // Along the staircase the smoothed picture has clearly more in-between pixels.
+        EXPECT_GT(greySmoothed, greyPlain + 100) << greyPlain << " vs " << greySmoothed;
     }
     window.Close();
 }

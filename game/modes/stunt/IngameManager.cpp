@@ -8,6 +8,7 @@
 #include "engine/vehicle/SteeringSettings.h"
 #include "game/core/Keys.h"
 #include "game/hud/ResultScreens.h"
+#include "game/modes/common/IntroFlight.h"
 #include "game/modes/stunt/LevelDataScript.h"
 #include "game/modes/stunt/PlayerScript.h"
 #include "game/services/ads/AdsManager.h"
@@ -176,6 +177,8 @@ void IngameManager::Start() {
         cam.localPosition = ht::Vec3(0.f);
         cam.localRotation = ht::EulerDegrees(35, 0, 0);
     }
+    // From there the camera flies over the track and settles behind the car until Skip.
+    if (drivingCamera && record) StartIntroFlight(*drivingCamera, record->route);
     // 11.
     CheckSound();
     SetValues();
@@ -267,6 +270,7 @@ void IngameManager::ResumeButton(ht::GameObject* panel) {
 }
 
 void IngameManager::SkipBtn() {
+    if (drivingCamera) StopIntroFlight(*drivingCamera);
     if (drivingCameraObject) drivingCameraObject->transform().SetParent(nullptr, true);
     if (SkipButton) SkipButton->SetActive(false);
     ShowObjects();

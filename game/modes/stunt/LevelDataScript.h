@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -22,6 +23,9 @@ class LevelDataScript : public ht::Component {
     ht::Transform* finishCameraTargetPosition = nullptr;
     ht::Transform* checkpoints = nullptr;
     ht::GameObject* CheckPointsArea = nullptr;
+    // The road's centre line from the start to the finish, a point every few metres (world space): what
+    // the intro flies over.
+    std::vector<ht::Vec3> route;
 
     // The level's data, read and checked when the scene loads; the track is built from it on first
     // activation.

@@ -2,9 +2,11 @@
 
 #include "game/modes/stunt/StuntScene.h"
 #include "engine/core/World.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/vehicle/CarTemplates.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "game/Scenes.h"
+#include "game/core/Contrast.h"
 #include "game/core/Skies.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UiKit.h"
@@ -71,8 +73,8 @@ void BuildDrivingControls(ht::World& w, ht::GameObject& canvas, IngameManager& m
         hold.action = action;
         return &hold;
     };
-    tc.gas = pedal("GasPedal", {-95, 110}, {0.2f, 0.7f, 0.3f, 0.85f}, "GAS", "throttle");
-    tc.brake = pedal("BrakePedal", {-245, 95}, {0.85f, 0.25f, 0.22f, 0.85f}, "BRAKE", "brake");
+    tc.gas = pedal("GasPedal", {-95, 110}, {0.07f, 0.38f, 0.15f, 0.92f}, "GAS", "throttle");
+    tc.brake = pedal("BrakePedal", {-245, 95}, {0.7f, 0.15f, 0.13f, 0.9f}, "BRAKE", "brake");
     auto& buttons = ui::Rect(w, "SteerButtons", controls, Anchor::At(0, 0), {190, 100}, {340, 150});
     auto arrow = [&](const std::string& name, float x, const std::string& caption, const char* action) {
         auto& img =
@@ -146,23 +148,26 @@ void BuildStuntScene(ht::World& w) {
     }
 
     // ---- HUD
-    auto& canvas = ui::Canvas(w, "HUD");
-    auto& hud = canvas.AddComponent<UIGamePlay>();
+    auto& hudCanvas = ui::Canvas(w, "HUD");
+    auto& hud = hudCanvas.AddComponent<UIGamePlay>();
+    // Everything of the HUD and the panels keeps clear of the advert banner.
+    auto& canvas = ui::Fill(w, "SafeArea", hudCanvas);
+    canvas.AddComponent<ht::SafeArea>();
 
     auto& topBar = ui::Rect(w, "TopBar", canvas, {{0, 1}, {1, 1}}, {0, -45}, {0, 90});
     auto& clockBg =
-        ui::Image(w, "ClockBack", topBar, Anchor::At(0.5f, 0.5f), {0, 0}, {240, 70}, pal::Panel, 20);
+        ui::Image(w, "ClockBack", topBar, Anchor::At(0.5f, 0.5f), {0, 0}, {240, 70}, pal::HudPanel, 20);
     m.TimeShow = &ui::Label(w, "TimeShow", clockBg.gameObject(), Anchor::Fill(), {0, 0}, {0, 0}, "--:--", 40,
                             pal::TextLight);
     m.TimeShow->bold = true;
     auto& livesBg =
-        ui::Image(w, "LivesBack", topBar, Anchor::At(0, 0.5f), {110, 0}, {180, 64}, pal::Panel, 20);
+        ui::Image(w, "LivesBack", topBar, Anchor::At(0, 0.5f), {110, 0}, {180, 64}, pal::HudPanel, 20);
     ui::Label(w, "Heart", livesBg.gameObject(), Anchor::At(0, 0.5f), {40, 0}, {60, 60}, "\xe2\x99\xa5", 40,
-              pal::ButtonRed);
+              pal::TextWarn);
     hud.text_Lives =
         &ui::Label(w, "text_Lives", livesBg.gameObject(), Anchor::At(1, 0.5f), {-55, 0}, {90, 60}, "5", 38);
     auto& coinsBg =
-        ui::Image(w, "CoinsBack", topBar, Anchor::At(0, 0.5f), {310, 0}, {200, 64}, pal::Panel, 20);
+        ui::Image(w, "CoinsBack", topBar, Anchor::At(0, 0.5f), {310, 0}, {200, 64}, pal::HudPanel, 20);
     auto& coinIcon =
         ui::Image(w, "CoinIcon", coinsBg.gameObject(), Anchor::At(0, 0.5f), {36, 0}, {40, 40}, pal::Gold, 20);
     hud.textPointsGamePlay = &ui::Label(w, "textPointsGamePlay", coinsBg.gameObject(), Anchor::At(1, 0.5f),
@@ -192,12 +197,16 @@ void BuildStuntScene(ht::World& w) {
     hud.coinAnimUI = &coinAnim.gameObject();
 
     auto& skip = Action(
-        w, m, "SkipButton", canvas, Anchor::At(0.5f, 0), {0, 90}, {320, 80}, "SKIP INTRO", pal::Accent,
+        w, m, "SkipButton", canvas, Anchor::At(1, 0), {-180, 70}, {300, 76}, "SKIP INTRO", pal::Accent,
         [&m] { m.SkipBtn(); }, "IngameManager.SkipBtn", 32);
     m.SkipButton = &skip.gameObject();
 
-    auto& hello = ui::Label(w, "HintTextHello", canvas, Anchor::Center(), {0, 150}, {900, 70},
-                            "Collect the coins: each one is a checkpoint!", 34, pal::TextLight);
+    // A soft backdrop keeps the greeting readable over the kerbs and the sky alike.
+    auto& hello =
+        ui::Image(w, "HintTextHello", canvas, Anchor::Center(), {0, 150}, {840, 72}, pal::Backdrop, 36);
+    hello.raycastTarget = false;
+    ui::Label(w, "HintText", hello.gameObject(), Anchor::Fill(), {0, 0}, {0, 0},
+              "Collect the coins: each one is a checkpoint!", 34, pal::TextLight);
     hello.gameObject().AddComponent<HintTextHello>();
 
     // ---- pause
@@ -227,9 +236,14 @@ void BuildStuntScene(ht::World& w) {
                       const char* op) {
         auto& b = Action(w, m, name, pbox, Anchor::At(0.5f, 0), {x, 135}, {160, 64}, caption, {1, 1, 1, 1},
                          std::move(fn), op, 22);
-        b.gameObject().GetComponent<ht::Image>()->color = {255, 255, 255, 0.3f};
-        if (auto* t = b.transform().Find("Text"))
-            t->gameObject().GetComponent<ht::Text>()->color = {0.1f, 0.12f, 0.2f, 1};
+        auto* img = b.gameObject().GetComponent<ht::Image>();
+        img->color = {255, 255, 255, 0.3f};
+        // Dark on the selected (white) button, light on the others.
+        if (auto* t = b.transform().Find("Text")) {
+            auto& readable = t->gameObject().AddComponent<ReadableText>();
+            readable.background = img;
+            readable.below = Over(pal::Panel, Over(pal::Dim, ht::Color::White()));
+        }
         return b.gameObject().GetComponent<ht::Image>();
     };
     m.settings.ButtonsControlIMG = scheme(
@@ -257,10 +271,10 @@ void BuildStuntScene(ht::World& w) {
         w, m, "SoundButton", pbox, Anchor::At(0.5f, 0), {0, 55}, {240, 64}, "", pal::Panel,
         [&m] { m.ControlSound(); }, "IngameManager.ControlSound");
     m.settings.ImgSoundOn = &ui::Label(w, "ImgSoundOn", soundBtn.gameObject(), Anchor::Fill(), {0, 0}, {0, 0},
-                                       "SOUND: ON", 26, pal::ButtonGreen)
+                                       "SOUND: ON", 26, pal::TextGood)
                                  .gameObject();
     m.settings.ImgSoundOff = &ui::Label(w, "ImgSoundOff", soundBtn.gameObject(), Anchor::Fill(), {0, 0},
-                                        {0, 0}, "SOUND: OFF", 26, pal::ButtonRed)
+                                        {0, 0}, "SOUND: OFF", 26, pal::TextWarn)
                                   .gameObject();
 
     // ---- level complete
@@ -438,20 +452,38 @@ void BuildStuntScene(ht::World& w) {
     m.oldCarShowDialogue = &oldCar;
 
     // ---- tutorial
-    auto& tuto = Popup(w, "tutoObjects", canvas, {760, 420}, "HOW TO DRIVE");
+    auto& tuto = ui::Fill(w, "tutoObjects", canvas);
+    tuto.SetActive(false);
+    auto& tutoPanel = ui::Popup(w, "TutorialPanel", tuto, {760, 420}, "HOW TO DRIVE");
     auto& tutorial = tuto.AddComponent<TutorialHandler>();
-    auto& tbox2 = Box(tuto);
+    tutorial.panel = &tutoPanel;
+    auto& tbox2 = Box(tutoPanel);
     tutorial.textField = &ui::Label(w, "textField", tbox2, Anchor::Center(), {0, 40}, {700, 140}, "", 30);
-    tutorial.textToShow = {
-        "Hold GAS to speed up and BRAKE to slow down.\nHold BRAKE when stopped to reverse.",
-        "Steer with the arrows, the wheel or by tilting,\nas chosen in the pause menu.",
-        "Grab the coins: the last one you take is where\nyou come back after a fall. Falls cost a life!",
-        "Reach the finish arch before the clock runs out.\nGood luck!",
+    auto& words = tuto.AddComponent<TutorialDeviceTexts>();
+    words.tutorial = &tutorial;
+    words.pages = {
+        {"Hold GAS to speed up and BRAKE to slow down.\nHold BRAKE when stopped to reverse.",
+         "Hold UP or W to speed up, DOWN or S to brake.\nHold DOWN when stopped to reverse.",
+         "Right trigger: speed up. Left trigger: brake.\nHold the left trigger when stopped to reverse."},
+        {"Steer with the arrows, the wheel or by tilting,\nas chosen in the pause menu.",
+         "Steer with LEFT and RIGHT, or A and D.\nSPACE: handbrake. R: back on the track.",
+         "Steer with the left stick or the d-pad.\nA: handbrake. X: back on the track."},
+        {"Grab the coins: the last one you take is where\nyou come back after a fall. Falls cost a life!", "",
+         ""},
+        {"Reach the finish arch before the clock runs out.\nGood luck!", "", ""},
     };
-    const char* pics[] = {"GAS  /  BRAKE", "<   STEER   >", "COIN = CHECKPOINT", "FINISH"};
+    words.pictures = {
+        {"GAS  /  BRAKE", "UP  /  DOWN", "RT  /  LT"},
+        {"<   STEER   >", "<-   STEER   ->", "STICK  /  D-PAD"},
+        {"COIN = CHECKPOINT", "", ""},
+        {"FINISH", "", ""},
+    };
+    for (const auto& page : words.pages)
+        tutorial.textToShow.push_back(page.pointer);
     for (int i = 0; i < 4; ++i) {
         auto& pic = ui::Label(w, fmt::format("Page {}", i), tbox2, Anchor::At(0.5f, 1), {0, -110}, {600, 60},
-                              pics[i], 34, pal::Gold);
+                              words.pictures[static_cast<std::size_t>(i)].pointer, 34, pal::Gold);
+        pic.gameObject().SetActive(false);
         tutorial.objectsToShow.push_back(&pic.gameObject());
     }
     Action(

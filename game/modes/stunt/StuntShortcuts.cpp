@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
+#include "game/modes/common/IntroFlight.h"
 
 namespace game {
 namespace {
@@ -27,7 +28,7 @@ void StuntShortcuts::Update() {
         // Esc closes what is open before it pauses.
         if (Shown(w, "PausePanel"))
             Press(w, "ResumeButton");
-        else if (Shown(w, "tutoObjects"))
+        else if (Shown(w, "TutorialNext"))
             Press(w, "TutorialNext");
         else if (Shown(w, "oldCarShowDialogue"))
             Press(w, "OldCarOk");
@@ -38,6 +39,8 @@ void StuntShortcuts::Update() {
     }
     if (in.WasPressed("Reset")) Press(w, "ResetButton");
     if (in.WasPressed("Camera")) Press(w, "CameraButton");
+    // The intro ends as its button would end it; the first throttle or steering does it too.
+    if (WantsToDrive(in)) Press(w, "SkipButton");
     if (in.WasPressed("Skip") || in.WasPressed("Submit")) {
         if (!Press(w, "SkipButton") && Shown(w, "tutoObjects")) Press(w, "TutorialNext");
     }

@@ -21,6 +21,9 @@ void TutorialHandler::Start() {
         gameObject().SetActive(false);
         return;
     }
+    // Nothing of it shows until its first page does.
+    HideAll();
+    if (panel) panel->SetActive(false);
     StartCoroutine(ShowFirstPage());
 }
 
@@ -30,6 +33,7 @@ ht::Coroutine TutorialHandler::ShowFirstPage() {
     world().prefs().SetInt(Keys::TutShow, 1);
     world().SetTimeScale(0);
     HideAll();
+    if (panel) panel->SetActive(true);
     ShowPage(0);
 }
 
@@ -59,6 +63,41 @@ void TutorialHandler::Close() {
     world().prefs().SetInt(Keys::TutShow, 1);
     world().SetTimeScale(1);
     gameObject().SetActive(false);
+}
+
+const std::string& TutorialDeviceTexts::Words::For(ht::InputDevice d) const {
+    switch (d) {
+        case ht::InputDevice::Keyboard:
+            return keyboard.empty() ? pointer : keyboard;
+        case ht::InputDevice::Gamepad:
+            return gamepad.empty() ? pointer : gamepad;
+        default:
+            return pointer;
+    }
+}
+
+void TutorialDeviceTexts::Update() {
+    ht::InputDevice d = world().input().lastDevice;
+    // The mouse and touch both mean the on-screen controls.
+    if (ht::IsPointerDevice(d)) d = ht::InputDevice::None;
+    if (d != shown_) {
+        shown_ = d;
+        Apply();
+    }
+}
+
+void TutorialDeviceTexts::Apply() {
+    if (!tutorial) return;
+    auto& texts = tutorial->textToShow;
+    const auto page = static_cast<std::size_t>(tutorial->index);
+    const bool onScreen =
+        tutorial->textField && page < texts.size() && tutorial->textField->text == texts[page];
+    for (std::size_t i = 0; i < pages.size() && i < texts.size(); ++i)
+        texts[i] = pages[i].For(shown_);
+    if (onScreen) tutorial->textField->text = texts[page];
+    for (std::size_t i = 0; i < pictures.size() && i < tutorial->objectsToShow.size(); ++i)
+        if (auto* o = tutorial->objectsToShow[i])
+            if (auto* t = o->GetComponentInChildren<ht::Text>(true)) t->text = pictures[i].For(shown_);
 }
 
 void HintTextHello::Start() {

@@ -1,5 +1,6 @@
 #include "game/services/ads/AdCards.h"
 
+#include "engine/ui/SafeArea.h"
 #include "game/core/UiKit.h"
 
 #include <array>
@@ -111,10 +112,14 @@ void DeviceOverlay::ShowBanner(int position, const std::string& text) {
     banner_->transform().localPosition.y = top ? -45.f : 45.f;
     bannerText_->text = text;
     banner_->SetActive(true);
+    // The scene's HUD and panels keep out of the banner's strip.
+    ht::ScreenInsets::Of(world_).Reserve(
+        "banner", top ? ht::ScreenInsets::Edge::Top : ht::ScreenInsets::Edge::Bottom, rt->sizeDelta.y);
 }
 
 void DeviceOverlay::HideBanner() {
     banner_->SetActive(false);
+    ht::ScreenInsets::Of(world_).Release("banner");
 }
 
 bool DeviceOverlay::bannerShown() const {

@@ -2,6 +2,8 @@
 
 #include "game/modes/stunt/levels/StuntLevelData.h"
 
+#include "game/Content.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -12,10 +14,6 @@
 #include <regex>
 #include <sstream>
 #include <unordered_map>
-
-#ifndef HT_CONTENT_DIR
-#define HT_CONTENT_DIR "content"
-#endif
 
 namespace game {
 
@@ -597,7 +595,7 @@ StuntLevelData LoadStuntLevel(const std::filesystem::path& file, int levelNumber
 }
 
 std::filesystem::path StuntLevelFolder() {
-    return std::filesystem::path(HT_CONTENT_DIR) / "levels" / "stunt";
+    return ContentDir() / "levels" / "stunt";
 }
 
 std::vector<std::shared_ptr<const StuntLevelData>> LoadStuntLevels(const std::filesystem::path& folder,

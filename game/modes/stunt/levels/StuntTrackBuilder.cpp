@@ -610,6 +610,12 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
         change.camAngle = z.height.value_or(change.camAngle);
     }
 
+    record.route.clear();
+    constexpr float kRouteStep = 8;
+    for (float d = 0; d < layout.finishDistance(); d += kRouteStep)
+        record.route.push_back(root.TransformPoint(layout.AtDistance(d).position));
+    record.route.push_back(root.TransformPoint(line.position));
+
     record.LevelTimer = level.timeLimit;
 }
 

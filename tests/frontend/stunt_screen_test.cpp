@@ -1,0 +1,270 @@
+// A stunt level through the real front end, as a player meets it: the intro's camera flight and how it
+// ends, the on-screen controls that follow the device in use, and nothing pressable under the banner at
+// any window size.
+
+#include "FrontendTestUtil.h"
+#include "engine/platform/MemoryPreferenceStore.h"
+#include "engine/ui/Widgets.h"
+#include "engine/vehicle/FollowCamera.h"
+#include "game/Game.h"
+#include "game/modes/stunt/IngameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ht::frontend {
+namespace {
+
+struct Level {
+    std::unique_ptr<game::Game> game;
+    std::unique_ptr<Frontend> fe;
+    World& world() { return game->world(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            fe->Frame(1 / 60.f);
+    }
+    GameObject* Find(const std::string& name) { return world().Find(name); }
+    bool Shown(const std::string& name) {
+        GameObject* o = Find(name);
+        return o && o->activeInHierarchy();
+    }
+};
+
+// Stunt level 1 with the banner shown (the instant adverts), past the splash and into the intro.
+Level StartLevel(const std::string& name, int width, int height, bool tutorialSeen = true) {
+    Level l;
+    game::LaunchOptions o;
+    auto prefs = std::make_shared<MemoryPreferenceStore>();
+    if (tutorialSeen) prefs->SetInt("tutoshow", 1);
+    o.prefs = prefs;
+    o.adsMode = "instant";
+    l.game = std::make_unique<game::Game>(std::move(o));
+    EXPECT_TRUE(l.game->StartDirect("Game", 1, 17));
+    FrontendOptions fo = test::TestOptions(name);
+    fo.width = width;
+    fo.height = height;
+    l.fe = Frontend::Create(l.world(), fo);
+    EXPECT_TRUE(l.fe);
+    auto ready = [&l] {
+        auto* m = game::IngameManager::instance;
+        return m && m->Player && l.Shown("SkipButton") && l.Shown("AdBanner");
+    };
+    for (int i = 0; i < 600 && !ready(); ++i)
+        l.Frames(1);
+    EXPECT_TRUE(ready());
+    return l;
+}
+
+void PushKey(SDL_Scancode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = key;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void Click(Vec2 at) {
+    test::PushMouse(SDL_MOUSEMOTION, at);
+    test::PushMouse(SDL_MOUSEBUTTONDOWN, at);
+    test::PushMouse(SDL_MOUSEBUTTONUP, at);
+}
+
+TEST(StuntScreen, IntroCameraFliesUntilSkipThenSitsBehindTheCar) {
+    Level l = StartLevel("intro_flight", 1280, 720);
+    auto* manager = game::IngameManager::instance;
+    ASSERT_TRUE(manager && manager->drivingCamera && manager->Player);
+    Transform& cam = manager->drivingCamera->transform();
+    l.Frames(20);
+    Vec3 a = cam.position();
+    l.Frames(10);
+    Vec3 b = cam.position();
+    EXPECT_GT(glm::length(b - a), 1.f) << "the intro camera stands still";
+    EXPECT_FALSE(manager->useTimer);
+
+    PushKey(SDL_SCANCODE_RETURN);
+    l.Frames(2);
+    EXPECT_FALSE(l.Shown("SkipButton"));
+    EXPECT_TRUE(manager->useTimer);
+    EXPECT_TRUE(manager->drivingCamera->following);
+    const Transform& car = manager->Player->transform();
+    Vec3 toCar = car.position() - cam.position();
+    EXPECT_GT(glm::dot(glm::normalize(Vec3(toCar.x, 0, toCar.z)), car.forward()), 0.9f)
+        << "not behind the car";
+    EXPECT_NEAR(glm::length(Vec3(toCar.x, 0, toCar.z)), manager->drivingCamera->distance, 1.f);
+    EXPECT_GT(glm::dot(cam.forward(), glm::normalize(toCar)), 0.9f) << "not looking at the car";
+}
+
+TEST(StuntScreen, ThrottleSteeringAndPadButtonSkipTheIntroLikeItsButton) {
+    struct Case {
+        const char* what;
+        int axis = -1, button = -1;
+    };
+    for (Case c : {Case{"throttle", SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
+                   Case{"steering", SDL_CONTROLLER_AXIS_LEFTX}, Case{"A", -1, SDL_CONTROLLER_BUTTON_A}}) {
+        SCOPED_TRACE(c.what);
+        Level l = StartLevel("intro_pad", 1280, 720);
+        int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        SDL_Joystick* joy = SDL_JoystickOpen(index);
+        ASSERT_NE(joy, nullptr);
+        l.Frames(3);  // the hot-plug event opens it as a game controller
+        EXPECT_TRUE(l.Shown("SkipButton")) << "a resting pad skipped the intro";
+        if (c.axis >= 0) SDL_JoystickSetVirtualAxis(joy, c.axis, 32767);
+        if (c.button >= 0) SDL_JoystickSetVirtualButton(joy, c.button, 1);
+        l.Frames(3);
+        EXPECT_FALSE(l.Shown("SkipButton"));
+        auto* manager = game::IngameManager::instance;
+        ASSERT_TRUE(manager);
+        EXPECT_TRUE(manager->useTimer);
+        EXPECT_TRUE(manager->drivingCamera->following);
+        EXPECT_FALSE(l.Shown("GasPedal")) << "the pad is in use: no on-screen pedals";
+        SDL_JoystickClose(joy);
+        SDL_JoystickDetachVirtual(index);
+        l.Frames(1);
+    }
+}
+
+TEST(StuntScreen, OnScreenControlsFollowTheDeviceInUse) {
+    Level l = StartLevel("device", 1280, 720);
+    PushKey(SDL_SCANCODE_RETURN);  // skips the intro from the keyboard
+    l.Frames(2);
+    ASSERT_TRUE(l.Shown("DrivingControls"));
+    EXPECT_FALSE(l.Shown("GasPedal"));
+    EXPECT_FALSE(l.Shown("BrakePedal"));
+    EXPECT_FALSE(l.Shown("SteerButtons"));
+
+    Click({640, 330});  // the middle of the road: nothing to press there
+    l.Frames(2);
+    EXPECT_TRUE(l.Shown("GasPedal"));
+    EXPECT_TRUE(l.Shown("BrakePedal"));
+    EXPECT_TRUE(l.Shown("SteerButtons"));
+    auto gas = l.fe->WindowRectOf(*l.Find("GasPedal"));
+    ASSERT_TRUE(gas);
+    EXPECT_GT(gas->size().x, 50.f);
+
+    PushKey(SDL_SCANCODE_C);
+    l.Frames(2);
+    EXPECT_FALSE(l.Shown("GasPedal"));
+}
+
+TEST(StuntScreen, TutorialShowsOnePageAtATimeInTheWordsOfTheDevice) {
+    Level l = StartLevel("tutorial", 1280, 720, false);
+    PushKey(SDL_SCANCODE_TAB);  // skips the intro from the keyboard
+    l.Frames(2);
+    ASSERT_TRUE(l.Shown("tutoObjects"));
+    // Before its first page nothing of it shows: no empty box, no pictures over each other.
+    EXPECT_FALSE(l.Shown("TutorialPanel"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(l.Shown("Page " + std::to_string(i)));
+    l.Frames(100);
+    ASSERT_TRUE(l.Shown("TutorialNext"));
+    auto* text = l.Find("textField")->GetComponent<Text>();
+    EXPECT_NE(text->text.find("UP or W"), std::string::npos) << text->text;
+    auto shownPages = [&] {
+        std::string pages;
+        for (int i = 0; i < 4; ++i)
+            if (l.Shown("Page " + std::to_string(i))) pages += std::to_string(i);
+        return pages;
+    };
+    EXPECT_EQ(shownPages(), "0");
+    PushKey(SDL_SCANCODE_RETURN);
+    l.Frames(2);
+    EXPECT_EQ(shownPages(), "1");
+    EXPECT_NE(text->text.find("LEFT and RIGHT"), std::string::npos) << text->text;
+    // A click turns the words to the on-screen controls, on the page that is open.
+    Click({640, 600});
+    l.Frames(2);
+    EXPECT_NE(text->text.find("the arrows, the wheel"), std::string::npos) << text->text;
+    EXPECT_EQ(l.Find("Page 1")->GetComponent<Text>()->text, "<   STEER   >");
+}
+
+bool Pressable(const GameObject& o) {
+    return o.GetComponent<Button>() || o.GetComponent<HoldButton>() || o.GetComponent<SteeringWheel>();
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Every pressable control on screen keeps out of the banner's strip (the banner's height, the window's
+// width).
+void ExpectClearOfBanner(Level& l, const std::string& state) {
+    SCOPED_TRACE(state);
+    GameObject* banner = l.Find("AdBanner");
+    ASSERT_TRUE(banner && banner->activeInHierarchy());
+    auto b = l.fe->WindowRectOf(*banner);
+    ASSERT_TRUE(b);
+    Vec2 win = l.fe->windowSize();
+    Rect strip{{0, b->min.y}, {win.x, win.y}};
+    EXPECT_NEAR(b->max.y, win.y, 1.f) << "the banner is not along the bottom";
+    int checked = 0;
+    l.world().ForEachObject([&](GameObject& o) {
+        // The device's own advert card may cover everything; only the scene's controls count.
+        Canvas* canvas = ui::CanvasOf(o);
+        if (!o.activeInHierarchy() || !Pressable(o) || !canvas ||
+            canvas->gameObject().name == "DeviceOverlay")
+            return;
+        auto r = l.fe->WindowRectOf(o);
+        if (!r) return;
+        ++checked;
+        EXPECT_FALSE(Overlap(*r, strip)) << o.name << " is under the banner: y " << r->min.y << ".."
+                                         << r->max.y << ", banner from " << strip.min.y;
+    });
+    EXPECT_GT(checked, 0);
+}
+
+TEST(StuntScreen, NothingPressableUnderTheBannerAtAnyWindowSize) {
+    const std::vector<std::string> panels = {
+        "PausePanel",
+        "MissionCompletePanel",
+        "MissionFailPanel",
+        "timeFinishedPanel",
+        "popLives",
+        "popLiveButton",
+        "popRate",
+        "popNotiUnlockCar",
+        "modeDialogue",
+        "oldCarShowDialogue",
+        "ownAd",
+    };
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Level l = StartLevel("banner_" + std::to_string(w), w, h, false);
+        ExpectClearOfBanner(l, "intro");
+        PushKey(SDL_SCANCODE_RETURN);
+        l.Frames(2);
+        Click({static_cast<float>(w) / 2, static_cast<float>(h) * 0.45f});  // the pointer: on-screen controls
+        l.Frames(2);
+        ASSERT_TRUE(l.Shown("GasPedal"));
+        ExpectClearOfBanner(l, "driving");
+        l.Frames(100);  // the tutorial's first page
+        ASSERT_TRUE(l.Shown("TutorialNext"));
+        ExpectClearOfBanner(l, "tutorial");
+        l.Find("tutoObjects")->SetActive(false);
+        for (const auto& name : panels) {
+            GameObject* p = l.Find(name);
+            ASSERT_TRUE(p) << name;
+            p->SetActive(true);
+            if (name == "MissionCompletePanel") {
+                // Both rows of its buttons, one after the other.
+                l.Frames(1);
+                ExpectClearOfBanner(l, name + " (reward)");
+                l.Find("buttonBot1")->SetActive(false);
+                l.Find("buttonBot2")->SetActive(true);
+            }
+            l.Frames(1);
+            ExpectClearOfBanner(l, name);
+            p->SetActive(false);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ht::frontend
