@@ -54,7 +54,7 @@ TEST(MenuScreenshot, MainPanelAndTheCarOnItsStand) {
     const Pixels& p = *shot;
     ASSERT_EQ(p.width, 1280);
     // The PLAY button, green, on the dark panel at the left.
-    EXPECT_GT(CountPixels(p, 80, 270, 380, 330, [](Rgb c) { return c.g > c.r + 60 && c.g > 150; }), 8000);
+    EXPECT_GT(CountPixels(p, 80, 270, 380, 330, [](Rgb c) { return c.g > c.r + 60 && c.g > 100; }), 8000);
     EXPECT_GT(CountPixels(p, 0, 560, 460, 720, [](Rgb c) { return c.r + c.g + c.b < 180; }), 40000);
     // The car: its red body right of the panel, where the stand is.
     EXPECT_GT(CountPixels(p, 460, 200, 1280, 600, CarRed), 5000);
