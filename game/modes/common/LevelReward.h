@@ -1,0 +1,38 @@
+#pragma once
+// The level-complete screen's reward: offered once, either plainly or tripled after a reward video. Both add
+// to "TotalPoints" at once, start the HUD's coin flight and swap the screen's button rows.
+
+#include "engine/core/World.h"
+
+#include <functional>
+
+namespace game {
+
+class LevelReward {
+  public:
+    static constexpr int kAdFactor = 3;
+
+    bool taken() const { return taken_; }
+    // The win screen's button rows, before and after collecting, swapped when a reward is paid.
+    void SetButtonRows(ht::GameObject* before, ht::GameObject* after) {
+        before_ = before;
+        after_ = after;
+    }
+    // The plain reward; nothing once a reward was taken.
+    void Collect(ht::World& w, int points);
+    // Asks for a reward video; `success` runs when it was watched to the end and no reward was taken since.
+    void AskTripled(std::function<void()> success) const;
+    // The tripled reward after the video; nothing once a reward was taken. Returns whether it was paid.
+    bool CollectTripled(ht::World& w, int points);
+
+  private:
+    void Pay(ht::World& w, int kind, int amount);
+    bool taken_ = false;
+    ht::GameObject* before_ = nullptr;
+    ht::GameObject* after_ = nullptr;
+};
+
+// Adds coins to the stored balance without wrapping past the largest balance a profile can hold.
+void AddCoins(ht::PreferenceStore& prefs, int amount);
+
+}  // namespace game
