@@ -451,7 +451,7 @@ struct CellHash {
 // lowest road (or flight line over a gap) above that cell, so that no zone reaches the road and a car that
 // leaves the road meets one after a short fall. Neighbouring cells differ in height so that a car over a cell
 // border enters one zone first. One more box under everything catches a car thrown far off.
-void FallZones(ht::World& world, Transform& parent, const StuntLevelData& level) {
+GameObject& FallZones(ht::World& world, Transform& parent, const StuntLevelData& level) {
     const auto& samples = level.layout.samples();
     GameObject& holder = Child(world, parent, "FallZones");
     std::unordered_map<CellKey, float, CellHash> lowest;  // lowest road reaching over the cell
@@ -502,13 +502,24 @@ void FallZones(ht::World& world, Transform& parent, const StuntLevelData& level)
     auto& box = floor.AddComponent<ht::BoxCollider>();
     box.isTrigger = true;
     box.size = Vec3(span, 30, span);
+    return holder;
 }
 
 }  // namespace
 
 void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevelData& level) {
     ht::World::BuildScope scope(world);
-    Transform& root = record.transform();
+    BuiltTrack t = BuildTrack(world, record.transform(), level);
+    record.spawnPoint = t.spawnPoint;
+    record.checkpoints = t.checkpoints;
+    record.CheckPointsArea = t.checkPointsArea;
+    record.CameraPosition = t.cameraPosition;
+    record.finishCameraTargetPosition = t.finishCamera;
+    record.LevelTimer = level.timeLimit;
+}
+
+BuiltTrack BuildTrack(ht::World& world, Transform& root, const StuntLevelData& level) {
+    BuiltTrack built;
     const TrackLayout& layout = level.layout;
     const auto& samples = layout.samples();
     const LevelPalette& pal = level.palette;
@@ -553,10 +564,10 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
     const TrackSample start = layout.AtPiece(0, std::min(1.f, 8.f / level.pieces.front().Run()));
     GameObject& spawn =
         Child(world, root, "SpawnPoint", start.position + start.up * kRespawnLift, start.rotation());
-    record.spawnPoint = &spawn.transform();
+    built.spawnPoint = &spawn.transform();
 
     GameObject& checkpoints = Child(world, root, "Checkpoints");
-    record.checkpoints = &checkpoints.transform();
+    built.checkpoints = &checkpoints.transform();
     Child(world, checkpoints.transform(), "Respawn 0", spawn.transform().localPosition,
           spawn.transform().localRotation);
     for (const LevelCoin& c : level.coins) {
@@ -566,11 +577,11 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
     }
 
     GameObject& area = Child(world, root, "CheckPointsArea");
-    record.CheckPointsArea = &area;
+    built.checkPointsArea = &area;
     for (const LevelCoin& c : level.coins)
         Coin(world, area.transform(), level, c);
 
-    FallZones(world, root, level);
+    built.fallZones = &FallZones(world, root, level).transform();
 
     // Finish line.
     const TrackSample line = layout.AtDistance(layout.finishDistance());
@@ -580,19 +591,20 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
     gate.isTrigger = true;
     gate.size = Vec3(line.width + 1, 5, 3);
     FinishArch(world, finish, line, pal);
+    built.finish = &finish;
 
     // Cameras: the intro anchor above and behind the start, the finish view beside the line.
     Vec3 flatForward = glm::normalize(Vec3(start.forward.x, 0, start.forward.z));
     Child(world, root, "CameraPosition", start.position - flatForward * 16.f + Vec3(0, 11, 0),
           YawOnly(flatForward));
-    record.CameraPosition = &root.Find("CameraPosition")->gameObject().transform();
+    built.cameraPosition = &root.Find("CameraPosition")->gameObject().transform();
     Vec3 lineForward = glm::normalize(Vec3(line.forward.x, 0, line.forward.z));
     Vec3 lineRight = glm::normalize(Vec3(line.right.x, 0, line.right.z));
     Vec3 finishCam = line.position + lineRight * (line.width / 2 + 9) + lineForward * 12.f + Vec3(0, 5, 0);
     GameObject& finishCamera = Child(world, root, "FinishCamera", finishCam);
     Vec3 look = glm::normalize(line.position + Vec3(0, 1, 0) - finishCam);
     finishCamera.transform().localRotation = glm::quatLookAtLH(look, Vec3(0, 1, 0));
-    record.finishCameraTargetPosition = &finishCamera.transform();
+    built.finishCamera = &finishCamera.transform();
 
     GameObject& zones = Child(world, root, "CameraZones");
     int zoneNumber = 0;
@@ -609,8 +621,7 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
         change.changeHeight = z.height.has_value();
         change.camAngle = z.height.value_or(change.camAngle);
     }
-
-    record.LevelTimer = level.timeLimit;
+    return built;
 }
 
 std::function<void(LevelDataScript&)> StuntLevelBuildFunction() {

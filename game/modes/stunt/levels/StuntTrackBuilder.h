@@ -45,6 +45,19 @@ class CoinSpin : public ht::Component {
 // Height of the respawn and spawn points above the road surface (the car's origin is the ground under it).
 constexpr float kRespawnLift = 0.5f;
 
+// What BuildTrack made, for the mode that builds on it.
+struct BuiltTrack {
+    ht::Transform* spawnPoint = nullptr;
+    ht::Transform* checkpoints = nullptr;
+    ht::GameObject* checkPointsArea = nullptr;
+    ht::Transform* fallZones = nullptr;
+    ht::GameObject* finish = nullptr;
+    ht::Transform* cameraPosition = nullptr;
+    ht::Transform* finishCamera = nullptr;
+};
+
+// The objects above under `root` (the caller holds the world's build scope).
+BuiltTrack BuildTrack(ht::World& world, ht::Transform& root, const StuntLevelData& level);
 void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevelData& level);
 
 // A LevelDataScript::build function that builds from the record's own `data` (nothing when it has none).
