@@ -30,7 +30,8 @@ void AIDriver::Describe(TypeBuilder<AIDriver>& t) {
         .Field("loop", &AIDriver::loop)
         .Field("target", &AIDriver::target)
         .Field("maxSpeed", &AIDriver::maxSpeed)
-        .Field("derby", &AIDriver::derby);
+        .Field("derby", &AIDriver::derby)
+        .Field("skill", &AIDriver::skill);
 }
 
 AIDriver::~AIDriver() {

@@ -28,6 +28,9 @@ class AIDriver : public Component, public StepListener {
     GameObject* target = nullptr;
     float maxSpeed = 120;  // km/h
     bool derby = false;
+    // 0..1: how well it drives a race route (reaction at the start, how close to the car's limit it takes
+    // corners, how late it brakes, how tidily it holds its line). 1 drives at its best.
+    float skill = 1;
 
     // Tuning.
     float lookAhead = 5;  // metres ahead on the route, plus lookAheadTime of travel

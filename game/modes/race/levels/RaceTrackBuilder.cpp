@@ -1,0 +1,201 @@
+// Race level objects on top of the course the stunt builder makes.
+
+#include "game/modes/race/levels/RaceTrackBuilder.h"
+
+#include "engine/physics/Colliders.h"
+#include "game/modes/race/RaceTrackObjects.h"
+#include "game/modes/stunt/levels/StuntTrackBuilder.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using ht::GameObject;
+using ht::Quat;
+using ht::Transform;
+using ht::Vec3;
+
+namespace {
+
+constexpr float kWaypointSpacing = 6;    // metres between route points
+constexpr float kPastFinish = 40;        // routes run on this far after the line (the run-out is longer)
+constexpr float kSmooth = 22;            // metres over which the corners' pull to the inside is spread
+constexpr float kFullInsideRadius = 45;  // a corner this tight or tighter pulls fully to the inside
+constexpr float kEdgeRoom = 2.4f;        // metres a line keeps from the rails
+constexpr float kLaneRelax = 150;        // metres over which a car leaves its grid lane for its line
+
+GameObject& Child(ht::World& world, Transform& parent, const std::string& name, const Vec3& pos,
+                  const Quat& rot = Quat(1, 0, 0, 0)) {
+    GameObject& o = world.CreateObject(name, &parent);
+    o.transform().localPosition = pos;
+    o.transform().localRotation = rot;
+    return o;
+}
+
+// Signed turn per metre at a distance (positive: turning right), from the pieces.
+float Curvature(const StuntLevelData& track, float d) {
+    for (std::size_t i = 0; i < track.pieces.size(); ++i) {
+        const TrackPiece& p = track.pieces[i];
+        float from = track.layout.PieceStart(static_cast<int>(i)), to = from + p.Run();
+        if (d < from || d >= to) continue;
+        if (p.radius <= 0) return 0;
+        bool right = p.type == PieceType::CurveRight || p.type == PieceType::BankedRight;
+        return (right ? 1.f : -1.f) / p.radius;
+    }
+    return 0;
+}
+
+struct Slot {
+    float distance;  // along the course
+    float offset;    // right of the centre line
+};
+
+// Grid places, front to back: two columns, the right one half a row behind.
+std::vector<Slot> GridSlots(const StuntLevelData& track, int cars) {
+    int rows = (cars + 1) / 2;
+    float front = 8 + static_cast<float>(rows - 1) * kGridRowSpacing + kGridRowSpacing / 2;
+    float lane = std::min(track.pieces.front().width / 4, 3.5f);
+    std::vector<Slot> slots;
+    for (int i = 0; i < cars; ++i) {
+        float d = front - static_cast<float>(i / 2) * kGridRowSpacing - (i % 2 ? kGridRowSpacing / 2 : 0.f);
+        slots.push_back({d, i % 2 ? lane : -lane});
+    }
+    return slots;
+}
+
+Vec3 OnRoad(const StuntLevelData& track, float distance, float offset, float lift = kRespawnLift) {
+    TrackSample s = track.layout.AtDistance(distance);
+    return s.position + s.right * offset + s.up * lift;
+}
+
+GameObject& Route(ht::World& world, Transform& parent, const std::string& name, const StuntLevelData& track,
+                  float from, float line, float lane) {
+    GameObject& route = Child(world, parent, name, Vec3(0.f));
+    const float end = track.layout.finishDistance() + kPastFinish;
+    int n = 0;
+    for (float d = from; d <= end; d += kWaypointSpacing) {
+        TrackSample s = track.layout.AtDistance(d);
+        float off = RaceLineOffset(track, d, line, lane);
+        Child(world, route.transform(), fmt::format("WP {}", n++),
+              s.position + s.right * off + s.up * kRespawnLift, s.rotation());
+    }
+    return route;
+}
+
+}  // namespace
+
+float RaceLineOffset(const StuntLevelData& track, float distance, float line, float lane) {
+    TrackSample s = track.layout.AtDistance(distance);
+    float room = std::max(0.f, s.width / 2 - kEdgeRoom);
+    // The corners' pull, spread evenly before and after them so the line turns in early and runs out wide.
+    float pull = 0, weight = 0;
+    for (float k = -2; k <= 2; k += 0.5f) {
+        float w = std::exp(-k * k / 2);
+        pull += w * Curvature(track, distance + k * kSmooth * 0.5f);
+        weight += w;
+    }
+    pull = std::clamp(pull / weight * kFullInsideRadius, -1.f, 1.f);
+    float relax = std::exp(-std::max(0.f, distance) / kLaneRelax);
+    float off = line * pull * room + lane * relax;
+    return std::clamp(off, -room, room);
+}
+
+void BuildRaceLevel(ht::World& world, LevelDataRaceModeScript& record, const RaceLevelData& level) {
+    ht::World::BuildScope scope(world);
+    const StuntLevelData& track = level.track;
+    Transform& root = record.transform();
+    BuiltTrack built = BuildTrack(world, root, track);
+
+    const int opponents = static_cast<int>(level.opponents.size());
+    std::vector<Slot> slots = GridSlots(track, opponents + 1);
+
+    // The grid: the opponents in front, the player at the back.
+    GameObject& grid = Child(world, root, "Grid", Vec3(0.f));
+    record.spawnPoint.clear();
+    auto place = [&](int n, const Slot& slot) {
+        TrackSample s = track.layout.AtDistance(slot.distance);
+        return &Child(world, grid.transform(), fmt::format("SpawnPoint {}", n),
+                      OnRoad(track, slot.distance, slot.offset), s.rotation())
+                    .transform();
+    };
+    record.spawnPoint.push_back(place(0, slots.back()));
+    for (int k = 0; k < opponents; ++k)
+        record.spawnPoint.push_back(place(k + 1, slots[static_cast<std::size_t>(k)]));
+    // The player's first respawn point is its own grid place.
+    if (built.checkpoints && built.checkpoints->childCount() > 0) {
+        Transform& first = *built.checkpoints->GetChild(0);
+        first.localPosition = record.spawnPoint[0]->localPosition;
+        first.localRotation = record.spawnPoint[0]->localRotation;
+    }
+    // The stunt builder's single spawn point is replaced by the grid.
+    if (built.spawnPoint) world.Destroy(built.spawnPoint->gameObject());
+
+    // Routes.
+    record.playerRoute = &Route(world, root, "PlayerRoute", track, slots.back().distance, 0, 0);
+    GameObject& routes = Child(world, root, "Routes", Vec3(0.f));
+    record.waypoints.clear();
+    record.opponentCars.clear();
+    record.opponentSkill.clear();
+    for (int k = 0; k < opponents; ++k) {
+        const RaceOpponent& op = level.opponents[static_cast<std::size_t>(k)];
+        const Slot& slot = slots[static_cast<std::size_t>(k)];
+        record.waypoints.push_back(&Route(world, routes.transform(), fmt::format("Route {}", k), track,
+                                          slot.distance, op.line, slot.offset));
+        record.opponentCars.push_back(op.car);
+        record.opponentSkill.push_back(op.skill);
+    }
+    record.totalAICars = opponents;
+
+    // The computer cars' fall zones: the same boxes, tagged for them.
+    if (built.fallZones) {
+        GameObject& ai = Child(world, root, "AiFallZones", Vec3(0.f));
+        int n = 0;
+        for (Transform* zone : built.fallZones->children()) {
+            auto* box = zone->gameObject().GetComponent<ht::BoxCollider>();
+            if (!box) continue;
+            GameObject& copy =
+                Child(world, ai.transform(), fmt::format("AI Fall Zone {}", ++n), zone->localPosition);
+            copy.tag = "aicollider";
+            auto& b = copy.AddComponent<ht::BoxCollider>();
+            b.isTrigger = true;
+            b.size = box->size;
+        }
+    }
+
+    // The finish volume ranks the crossings.
+    if (built.finish) {
+        built.finish->name = "FinishLine";
+        built.finish->AddComponent<FinishLine>();
+    }
+
+    // The intro view: behind and above the back of the grid, looking down along it.
+    if (built.cameraPosition) {
+        const Slot& back = slots.back();
+        TrackSample s = track.layout.AtDistance(back.distance);
+        Vec3 flat = glm::normalize(Vec3(s.forward.x, 0, s.forward.z));
+        Vec3 eye = s.position - flat * 14.f + Vec3(0, 7, 0);
+        Vec3 look = track.layout.AtDistance(slots.front().distance).position - eye;
+        built.cameraPosition->localPosition = eye;
+        built.cameraPosition->localRotation = glm::quatLookAtLH(glm::normalize(look), Vec3(0, 1, 0));
+    }
+
+    record.checkpoints = built.checkpoints;
+    record.CheckPointsArea.clear();
+    if (built.checkPointsArea)
+        for (Transform* c : built.checkPointsArea->transform().children())
+            record.CheckPointsArea.push_back(&c->gameObject());
+    record.CameraPosition = built.cameraPosition;
+    record.finishCameraTargetPosition = built.finishCamera;
+    record.LevelTimer = track.timeLimit;
+}
+
+std::function<void(LevelDataRaceModeScript&)> RaceLevelBuildFunction() {
+    return [](LevelDataRaceModeScript& record) {
+        if (record.data) BuildRaceLevel(record.world(), record, *record.data);
+    };
+}
+
+}  // namespace game
