@@ -45,7 +45,7 @@ void FloatingLabel(ht::World& w, ht::GameObject& car, ht::Transform* camera) {
         for (const ht::Vec3& apex : {tip, bottom}) {
             auto base = static_cast<std::uint32_t>(mesh->positions.size());
             mesh->positions.insert(mesh->positions.end(), {apex, apex == tip ? b : a, apex == tip ? a : b});
-            mesh->colors.insert(mesh->colors.end(), 3, ht::Color(1.f, 0.85f, 0.2f));
+            mesh->colors.insert(mesh->colors.end(), 3, ht::Color(0.35f, 0.85f, 1.f));
             mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2});
         }
     }
@@ -120,6 +120,7 @@ void BuildRace(ht::World& w, bool trial) {
                 car.tag = "opponent";
                 auto& ai = car.AddComponent<ht::AIDriver>();
                 ai.loop = false;
+                ai.racing = true;
                 ai.nextWaypointPassRadius = 4;
                 ai.maxSpeed = ht::GetCarTemplate(i).topSpeed;
                 auto& data = car.AddComponent<AiData>();
@@ -149,8 +150,8 @@ void BuildRace(ht::World& w, bool trial) {
     m.TimeShow = bar.TimeShow;
     m.OptionalItems = bar.items;
     m.controlButtons = bar.controls;
-    auto& posBg =
-        ui::Image(w, "PositionBack", *bar.topBar, Anchor::At(0, 0.5f), {620, 0}, {170, 64}, pal::Panel, 20);
+    auto& posBg = ui::Image(w, "PositionBack", *bar.topBar, Anchor::At(0.5f, 0.5f), {215, 0}, {150, 64},
+                            pal::Panel, 20);
     m.PositionShow = &ui::Label(w, "PositionShow", posBg.gameObject(), Anchor::Fill(), {0, 0}, {0, 0}, "-/-",
                                 38, pal::TextLight);
     m.PositionShow->bold = true;
