@@ -15,17 +15,17 @@ void AddCoins(ht::PreferenceStore& prefs, int amount) {
     prefs.SetInt(Keys::TotalPoint, static_cast<int>(std::clamp<long long>(total, INT32_MIN, INT32_MAX)));
 }
 
-void LevelReward::Pay(ht::World& w, int kind, int amount) {
+void LevelReward::Pay(ht::World& w, int kind, int amount, ht::GameObject* before, ht::GameObject* after) {
     taken_ = true;
     AddCoins(w.prefs(), amount);
     if (UIGamePlay::instance) UIGamePlay::instance->EffectCoinReward(kind, amount);
-    if (before_) before_->SetActive(false);
-    if (after_) after_->SetActive(true);
+    if (before) before->SetActive(false);
+    if (after) after->SetActive(true);
 }
 
-void LevelReward::Collect(ht::World& w, int points) {
+void LevelReward::Collect(ht::World& w, int points, ht::GameObject* before, ht::GameObject* after) {
     if (taken_) return;
-    Pay(w, 0, points);
+    Pay(w, 0, points, before, after);
 }
 
 void LevelReward::AskTripled(std::function<void()> success) const {
@@ -33,9 +33,9 @@ void LevelReward::AskTripled(std::function<void()> success) const {
     ads::ShowReward(std::move(success));
 }
 
-bool LevelReward::CollectTripled(ht::World& w, int points) {
+bool LevelReward::CollectTripled(ht::World& w, int points, ht::GameObject* before, ht::GameObject* after) {
     if (taken_) return false;
-    Pay(w, 1, kAdFactor * points);
+    Pay(w, 1, kAdFactor * points, before, after);
     if (MissionComplete::instance) MissionComplete::instance->EndCountDown();
     return true;
 }

@@ -13,23 +13,17 @@ class LevelReward {
     static constexpr int kAdFactor = 3;
 
     bool taken() const { return taken_; }
-    // The win screen's button rows, before and after collecting, swapped when a reward is paid.
-    void SetButtonRows(ht::GameObject* before, ht::GameObject* after) {
-        before_ = before;
-        after_ = after;
-    }
-    // The plain reward; nothing once a reward was taken.
-    void Collect(ht::World& w, int points);
+    // The plain reward; nothing once a reward was taken. Paying swaps the win screen's button rows, from
+    // `before` (the offer) to `after` (next, retry, menu).
+    void Collect(ht::World& w, int points, ht::GameObject* before, ht::GameObject* after);
     // Asks for a reward video; `success` runs when it was watched to the end and no reward was taken since.
     void AskTripled(std::function<void()> success) const;
     // The tripled reward after the video; nothing once a reward was taken. Returns whether it was paid.
-    bool CollectTripled(ht::World& w, int points);
+    bool CollectTripled(ht::World& w, int points, ht::GameObject* before, ht::GameObject* after);
 
   private:
-    void Pay(ht::World& w, int kind, int amount);
+    void Pay(ht::World& w, int kind, int amount, ht::GameObject* before, ht::GameObject* after);
     bool taken_ = false;
-    ht::GameObject* before_ = nullptr;
-    ht::GameObject* after_ = nullptr;
 };
 
 // Adds coins to the stored balance without wrapping past the largest balance a profile can hold.

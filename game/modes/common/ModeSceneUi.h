@@ -59,6 +59,31 @@ struct PauseHooks {
 ht::GameObject& BuildPausePanel(const ModeUi& ui, ht::GameObject& canvas, SoundControlSettings& settings,
                                 const PauseHooks& hooks);
 
+// The pause menu's buttons wired to a mode controller's operations of the same names: leaving from the pause
+// menu starts game time again; a steering scheme is stored, then applied.
+template <typename Controller>
+PauseHooks PauseHooksFor(Controller& m) {
+    auto scheme = [&m](void (Controller::*store)()) {
+        return [&m, store] {
+            (m.*store)();
+            m.SetControls();
+        };
+    };
+    return {[&m](ht::GameObject* panel) { m.ResumeButton(panel); },
+            [&m] {
+                m.world().SetTimeScale(1);
+                m.RestartLevel();
+            },
+            [&m] {
+                m.world().SetTimeScale(1);
+                m.modeSelectionClick();
+            },
+            scheme(&Controller::SetButtonControls),
+            scheme(&Controller::SetSteeringControls),
+            scheme(&Controller::SettiltControls),
+            [&m] { m.ControlSound(); }};
+}
+
 struct CompleteHooks {
     std::function<void()> tripled, collect, next, retry, menu;
 };
@@ -73,10 +98,33 @@ struct CompletePanel {
     ht::GameObject* NextBTN = nullptr;
 };
 
+template <typename Controller>
+CompleteHooks CompleteHooksFor(Controller& m) {
+    return {[&m] { m.WatchAdsX2Reward(); }, [&m] { m.CollectReward(); }, [&m] { m.NextLevel(); },
+            [&m] { m.RestartLevel(); }, [&m] { m.modeSelectionClick(); }};
+}
+
+template <typename Controller>
+HudHooks HudHooksFor(Controller& m) {
+    return {[&m] { m.camAngleChange(); }, [&m] { m.ResetCar(); }};
+}
+
 // The level-complete screen: balance and reward, the tripled offer with its countdown, collect, then next /
 // retry / menu; also the reward flight's coins and start points.
 CompletePanel BuildCompletePanel(const ModeUi& ui, ht::GameObject& canvas, UIGamePlay& hud,
                                  const std::string& title, ht::Vec2 size, const CompleteHooks& hooks);
+
+// The controller's fields for the screen's parts.
+template <typename Controller>
+void WireCompletePanel(Controller& m, const CompletePanel& p) {
+    m.MissionCompletePanel = p.panel;
+    m.TotalPoints = p.TotalPoints;
+    m.currentPoints = p.currentPoints;
+    m.txtPointsX3 = p.txtPointsX3;
+    m.buttonBot1 = p.buttonBot1;
+    m.buttonBot2 = p.buttonBot2;
+    m.NextBTN = p.NextBTN;
+}
 
 // The fail screen with retry and menu.
 ht::GameObject& BuildFailPanel(const ModeUi& ui, ht::GameObject& canvas, ht::Vec2 size,
@@ -88,6 +136,16 @@ struct TimeUpHooks {
     std::string giveUpOp;
     std::function<void()> giveUp;
 };
+// Giving up on the time-up screen: the run fails and the fail screen shows.
+template <typename Controller>
+std::function<void()> GiveUpHook(Controller& m) {
+    return [&m] {
+        if (m.timeFinishedPanel) m.timeFinishedPanel->SetActive(false);
+        m.LevelFail();
+        if (m.MissionFailPanel) m.MissionFailPanel->SetActive(true);
+    };
+}
+
 // The time-up screen with its pause-proof countdown.
 ht::GameObject& BuildTimeUpPanel(const ModeUi& ui, ht::GameObject& canvas, const TimeUpHooks& hooks);
 

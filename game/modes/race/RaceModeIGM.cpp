@@ -11,6 +11,7 @@
 #include "game/hud/ResultScreens.h"
 #include "game/modes/common/LevelClock.h"
 #include "game/modes/common/ModeSky.h"
+#include "game/modes/common/RunOperations.h"
 #include "game/modes/race/LevelDataRaceModeScript.h"
 #include "game/modes/race/RaceCars.h"
 #include "game/services/ads/AdsManager.h"
@@ -316,53 +317,23 @@ void RaceModeIGM::SkipBtn() {
 }
 
 void RaceModeIGM::camAngleChange() {
-    bool was = camAngle;
-    camAngle = !camAngle;
-    if (!drivingCamera) return;
-    drivingCamera->distance = was ? 8.0f : 2.16f;
-    drivingCamera->height = was ? 4.0f : 1.8f;
-}
-
-void RaceModeIGM::SetKinematic(bool kinematic) {
-    if (!Player) return;
-    if (auto* rb = Player->GetComponent<ht::Rigidbody>()) rb->isKinematic = kinematic;
+    run::CamAngleChange(*this);
 }
 
 void RaceModeIGM::ResetCar() {
-    if (GameFinished) return;
-    UIGamePlay* hud = UIGamePlay::instance;
-    if (hud && hud->CheckLife()) {
-        if (auto* ps = playerScript()) ps->Respawn();
-    } else if (hud) {
-        hud->ShowPopupLiveButton();
-    }
+    if (!GameFinished) run::ResetCar(*this);
 }
 
 void RaceModeIGM::LifeLost() {
-    useTimer = false;
-    HideObjects();
-    SetKinematic(true);
-    world().SetTimeScale(0);
+    run::LifeLost(*this);
 }
 
 void RaceModeIGM::ExtraLifeSuccess() {
-    ShowObjects();
-    useTimer = true;
-    SetKinematic(false);
-    if (auto* ps = playerScript()) ps->Respawn();
+    run::ExtraLifeSuccess(*this);
 }
 
 void RaceModeIGM::TimeFinished() {
-    if (timeFinishedPanel) {
-        timeFinishedPanel->SetActive(true);
-        // The pause-proof countdown: the screen stops the game, so a game-time count would never end.
-        if (auto* countdown = timeFinishedPanel->GetComponentInChildren<game::TimeFinished>())
-            countdown->CallStart();
-    }
-    useTimer = false;
-    HideObjects();
-    SetKinematic(true);
-    world().SetTimeScale(0);
+    run::TimeFinished(*this);
 }
 
 void RaceModeIGM::ExtraTimeBTN() {
@@ -370,12 +341,7 @@ void RaceModeIGM::ExtraTimeBTN() {
 }
 
 void RaceModeIGM::ExtraTimeSuccess() {
-    world().SetTimeScale(1);
-    ShowObjects();
-    timer += 60;
-    useTimer = true;
-    SetKinematic(false);
-    if (timeFinishedPanel) timeFinishedPanel->SetActive(false);
+    run::ExtraTimeSuccess(*this);
 }
 
 void RaceModeIGM::ActivatePanel(ht::GameObject* panel) {

@@ -163,7 +163,6 @@ class RaceModeIGM : public ht::Component, public LivesListener {
     void SpawnPlayerVehicle();
     void SpawnOpponentVehicle();
     void HoldOnGrid(ht::GameObject* car, bool hold);
-    void SetKinematic(bool kinematic);
     void ShowStandings();
     PauseControl pause_{true};
     LevelReward reward_;

@@ -9,6 +9,7 @@
 #include "game/core/Keys.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
+#include "game/modes/common/RunOperations.h"
 #include "game/modes/common/SceneChange.h"
 #include "game/modes/race/LevelDataRaceModeScript.h"
 #include "game/modes/race/RaceModeIGM.h"
@@ -113,8 +114,7 @@ void RaceModeIGM::UnlockNextLevel() {
 }
 
 void RaceModeIGM::CollectReward() {
-    reward_.SetButtonRows(buttonBot1, buttonBot2);
-    reward_.Collect(world(), points);
+    reward_.Collect(world(), points, buttonBot1, buttonBot2);
 }
 
 void RaceModeIGM::WatchAdsX2Reward() {
@@ -122,8 +122,7 @@ void RaceModeIGM::WatchAdsX2Reward() {
 }
 
 void RaceModeIGM::WatchAdsX2RewardSuccess() {
-    reward_.SetButtonRows(buttonBot1, buttonBot2);
-    reward_.CollectTripled(world(), points);
+    reward_.CollectTripled(world(), points, buttonBot1, buttonBot2);
 }
 
 void RaceModeIGM::NextLevel() {
@@ -162,13 +161,8 @@ void RaceModeIGM::LevelFail() {
 }
 
 void RaceModeIGM::LevelFinished() {
-    if (drivingCamera) drivingCamera->following = false;
-    if (auto* record = levelRecord(); record && record->finishCameraTargetPosition && drivingCameraObject) {
-        auto& cam = drivingCameraObject->transform();
-        cam.SetParent(nullptr, true);
-        cam.SetPosition(record->finishCameraTargetPosition->position());
-        cam.SetRotation(record->finishCameraTargetPosition->rotation());
-    }
+    const LevelDataRaceModeScript* record = levelRecord();
+    run::PlaceFinishCamera(*this, record ? record->finishCameraTargetPosition : nullptr);
     GameFinished = true;
     if (MissionFailPanel && MissionFailPanel->activeSelf()) MissionFailPanel->SetActive(false);
     HideObjects();

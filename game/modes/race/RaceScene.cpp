@@ -15,6 +15,7 @@
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
 #include "game/modes/common/FollowTarget.h"
+#include "game/modes/common/LevelSceneParts.h"
 #include "game/modes/common/ModeSceneUi.h"
 #include "game/modes/race/RaceCars.h"
 #include "game/modes/race/RaceModeIGM.h"
@@ -68,51 +69,23 @@ ht::Image& Light(ht::World& w, ht::GameObject& panel, int i, const std::shared_p
 
 void BuildRace(ht::World& w, bool trial) {
     AddGameWideObjects(w);
-    auto& rs = w.renderSettings();
-    rs.fog = true;
-    rs.fogStart = 220;
-    rs.fogEnd = 900;
-
-    auto& sun = w.CreateObject("Sun");
-    sun.transform().SetEulerAngles({50, -30, 0});
-    sun.AddComponent<ht::Light>().intensity = 1.1f;
+    AddSunAndFog(w, 220, 900);
 
     auto& managerObj = w.CreateObject("RaceModeIGM");
     auto& m = managerObj.AddComponent<RaceModeIGM>();
     m.Trial = trial;
     m.Skyboxes = MakeSkies();
-    for (int i = 0; i < 4; ++i)
-        m.listSoundBG.push_back(w.resources().LoadClip(fmt::format("Sounds/music_bg_{}", i)));
-
-    m.settings.BackGroundMusic = &SceneSound(w, "BackGroundMusic", "Sounds/music_bg_0", 0.8f);
-    m.settings.ButtonClickSound = &SceneSound(w, "ButtonClickSound", "Sounds/button_click");
-    m.settings.ButtonBackSound = &SceneSound(w, "ButtonBackSound", "Sounds/button_back");
+    AddLevelSounds(w, m.settings, m.listSoundBG);
     m.CountdownBeep = &SceneSound(w, "CountdownBeep", "Sounds/countdown_beep");
     m.CountdownGo = &SceneSound(w, "CountdownGo", "Sounds/countdown_go");
-    auto& soundManager = w.CreateObject("SoundManager").AddComponent<SoundManager>();
-    soundManager.sourceCoin = &SceneSound(w, "CoinSound", "Sounds/coin");
-
-    auto& camObj = w.CreateObject("DrivingCamera");
-    camObj.AddComponent<ht::Camera>().farClip = 900;
-    auto& follow = camObj.AddComponent<ht::FollowCamera>();
-    follow.distance = 6;
-    follow.height = 2.5f;
+    auto& follow = AddDrivingCamera(w, 900);
+    auto& camObj = follow.gameObject();
     m.drivingCamera = &follow;
     m.drivingCameraObject = &camObj;
 
     AddRaceLevelRecords(w, m);
+    m.PlayerVehicles = PlayerCarTemplates([](ht::GameObject& car) { car.AddComponent<PlayerRaceScript>(); });
     for (int i = 0; i < ht::kCarCount; ++i) {
-        m.PlayerVehicles.push_back(
-            [i](ht::World& world, const ht::Vec3& pos, const ht::Quat& rot) -> ht::GameObject& {
-                ht::World::BuildScope scope(world);
-                ht::GameObject& car = ht::SpawnCar(world, i, pos, rot);
-                car.tag = "Player";
-                car.AddComponent<PlayerRaceScript>();
-                car.AddComponent<EngineSound>();
-                car.AddComponent<ImpactSound>();
-                AddPlayerControls(world, car);
-                return car;
-            });
         m.OpponentPlayers.push_back(
             [i, &camObj](ht::World& world, const ht::Vec3& pos, const ht::Quat& rot) -> ht::GameObject& {
                 ht::World::BuildScope scope(world);
@@ -146,7 +119,7 @@ void BuildRace(ht::World& w, bool trial) {
     auto& canvas = ui::Canvas(w, "HUD");
     auto& hud = canvas.AddComponent<UIGamePlay>();
     ModeUi u{w, "RaceModeIGM", [&m] { m.playButtonSound(); }};
-    HudBar bar = BuildHudBar(u, canvas, hud, {[&m] { m.camAngleChange(); }, [&m] { m.ResetCar(); }});
+    HudBar bar = BuildHudBar(u, canvas, hud, HudHooksFor(m));
     m.TimeShow = bar.TimeShow;
     m.OptionalItems = bar.items;
     m.controlButtons = bar.controls;
@@ -174,46 +147,15 @@ void BuildRace(ht::World& w, bool trial) {
     lights.gameObject().SetActive(false);
 
     // ---- pause
-    auto& pause = BuildPausePanel(u, canvas, m.settings,
-                                  {[&m](ht::GameObject* panel) { m.ResumeButton(panel); },
-                                   [&m] {
-                                       m.world().SetTimeScale(1);
-                                       m.RestartLevel();
-                                   },
-                                   [&m] {
-                                       m.world().SetTimeScale(1);
-                                       m.modeSelectionClick();
-                                   },
-                                   [&m] {
-                                       m.SetButtonControls();
-                                       m.SetControls();
-                                   },
-                                   [&m] {
-                                       m.SetSteeringControls();
-                                       m.SetControls();
-                                   },
-                                   [&m] {
-                                       m.SettiltControls();
-                                       m.SetControls();
-                                   },
-                                   [&m] { m.ControlSound(); }});
+    auto& pause = BuildPausePanel(u, canvas, m.settings, PauseHooksFor(m));
     m.PausePanel = &pause;
     bar.pause->AddListener([&m, &pause] { m.PauseButton(&pause); });
 
     // ---- the win
-    CompletePanel done = BuildCompletePanel(
-        u, canvas, hud, "YOU WIN!", {820, 660},
-        {[&m] { m.WatchAdsX2Reward(); }, [&m] { m.CollectReward(); }, [&m] { m.NextLevel(); },
-         [&m] { m.RestartLevel(); }, [&m] { m.modeSelectionClick(); }});
-    m.MissionCompletePanel = done.panel;
-    m.TotalPoints = done.TotalPoints;
-    m.currentPoints = done.currentPoints;
+    CompletePanel done = BuildCompletePanel(u, canvas, hud, "YOU WIN!", {820, 660}, CompleteHooksFor(m));
+    WireCompletePanel(m, done);
     m.currentPoints->gameObject().AddComponent<EffectUpScore>();
-    m.txtPointsX3 = done.txtPointsX3;
     m.txtPointsX3->gameObject().AddComponent<EffectUpScore>();
-    m.buttonBot1 = done.buttonBot1;
-    m.buttonBot2 = done.buttonBot2;
-    m.NextBTN = done.NextBTN;
     m.StandingsText = &ui::Label(w, "StandingsText", *done.box, Anchor::At(0.5f, 1), {0, -265}, {600, 150},
                                  "", 22, pal::TextLight);
     m.BestTimeText = &ui::Label(w, "BestTimeText", *done.box, Anchor::At(0.5f, 1), {0, -210}, {600, 40}, "",
@@ -227,14 +169,8 @@ void BuildRace(ht::World& w, bool trial) {
                                  {600, 50}, "", 32, pal::ButtonRed);
     m.FailStandingsText = &ui::Label(w, "FailStandingsText", ModeUi::Box(fail), Anchor::At(0.5f, 1),
                                      {0, -220}, {600, 150}, "", 22, pal::TextLight);
-    m.timeFinishedPanel =
-        &BuildTimeUpPanel(u, canvas,
-                          {"+60 SECONDS", "ExtraTimeBTN", [&m] { m.ExtraTimeBTN(); }, "LevelFail",
-                           [&m] {
-                               m.timeFinishedPanel->SetActive(false);
-                               m.LevelFail();
-                               if (m.MissionFailPanel) m.MissionFailPanel->SetActive(true);
-                           }});
+    m.timeFinishedPanel = &BuildTimeUpPanel(
+        u, canvas, {"+60 SECONDS", "ExtraTimeBTN", [&m] { m.ExtraTimeBTN(); }, "LevelFail", GiveUpHook(m)});
     BuildLivesPopups(u, canvas, hud);
     BuildRatePopup(u, canvas, hud);
 

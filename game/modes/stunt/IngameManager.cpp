@@ -9,6 +9,7 @@
 #include "game/hud/ResultScreens.h"
 #include "game/modes/common/LevelClock.h"
 #include "game/modes/common/ModeSky.h"
+#include "game/modes/common/RunOperations.h"
 #include "game/modes/stunt/LevelDataScript.h"
 #include "game/modes/stunt/PlayerScript.h"
 #include "game/services/ads/AdsManager.h"
@@ -260,56 +261,23 @@ void IngameManager::SkipBtn() {
 }
 
 void IngameManager::camAngleChange() {
-    bool was = camAngle;
-    camAngle = !camAngle;
-    if (!drivingCamera) return;
-    if (was) {
-        drivingCamera->distance = 8.0f;
-        drivingCamera->height = 4.0f;
-    } else {
-        drivingCamera->distance = 2.16f;
-        drivingCamera->height = 1.8f;
-    }
+    run::CamAngleChange(*this);
 }
 
 void IngameManager::ResetCar() {
-    UIGamePlay* hud = UIGamePlay::instance;
-    if (hud && hud->CheckLife()) {
-        if (auto* ps = playerScript()) ps->Respawn();
-    } else if (hud) {
-        hud->ShowPopupLiveButton();
-    }
-}
-
-void IngameManager::SetKinematic(bool kinematic) {
-    if (!Player) return;
-    if (auto* rb = Player->GetComponent<ht::Rigidbody>()) rb->isKinematic = kinematic;
+    run::ResetCar(*this);
 }
 
 void IngameManager::LifeLost() {
-    useTimer = false;
-    HideObjects();
-    SetKinematic(true);
-    world().SetTimeScale(0);
+    run::LifeLost(*this);
 }
 
 void IngameManager::ExtraLifeSuccess() {
-    ShowObjects();
-    useTimer = true;
-    SetKinematic(false);
-    if (auto* ps = playerScript()) ps->Respawn();
+    run::ExtraLifeSuccess(*this);
 }
 
 void IngameManager::TimeFinished() {
-    if (timeFinishedPanel) {
-        timeFinishedPanel->SetActive(true);
-        if (auto* countdown = timeFinishedPanel->GetComponentInChildren<game::TimeFinished>())
-            countdown->CallStart();
-    }
-    useTimer = false;
-    HideObjects();
-    SetKinematic(true);
-    world().SetTimeScale(0);
+    run::TimeFinished(*this);
 }
 
 void IngameManager::ExtraTimeBTN() {
@@ -321,12 +289,7 @@ void IngameManager::ExtraTimeReward() {
 }
 
 void IngameManager::ExtraTimeSuccess() {
-    world().SetTimeScale(1);
-    ShowObjects();
-    timer += 60;
-    useTimer = true;
-    SetKinematic(false);
-    if (timeFinishedPanel) timeFinishedPanel->SetActive(false);
+    run::ExtraTimeSuccess(*this);
 }
 
 void IngameManager::ActivatePanel(ht::GameObject* panel) {

@@ -134,7 +134,6 @@ class IngameManager : public ht::Component, public LivesListener {
   private:
     void SpawnPlayer();
     void ApplyOldCarHandicap();
-    void SetKinematic(bool kinematic);
     int oldCarSubscription_ = 0;
     PauseControl pause_;
     LevelReward reward_;

@@ -7,6 +7,7 @@
 #include "game/core/Keys.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
+#include "game/modes/common/RunOperations.h"
 #include "game/modes/common/SceneChange.h"
 #include "game/modes/stunt/IngameManager.h"
 #include "game/modes/stunt/LevelDataScript.h"
@@ -27,16 +28,10 @@ void SetText(ht::Text* t, int v) {
 }  // namespace
 
 void IngameManager::LevelFinished() {
-    if (drivingCamera) drivingCamera->following = false;
-    if (drivingCameraObject && currentLevel >= 0 && currentLevel < static_cast<int>(LevlesScript.size())) {
-        auto* record = LevlesScript[static_cast<std::size_t>(currentLevel)];
-        if (record && record->finishCameraTargetPosition) {
-            auto& cam = drivingCameraObject->transform();
-            cam.SetParent(nullptr, true);
-            cam.SetPosition(record->finishCameraTargetPosition->position());
-            cam.SetRotation(record->finishCameraTargetPosition->rotation());
-        }
-    }
+    const LevelDataScript* record = currentLevel >= 0 && currentLevel < static_cast<int>(LevlesScript.size())
+                                        ? LevlesScript[static_cast<std::size_t>(currentLevel)]
+                                        : nullptr;
+    run::PlaceFinishCamera(*this, record ? record->finishCameraTargetPosition : nullptr);
     GameFinished = true;
     if (MissionFailPanel && MissionFailPanel->activeSelf()) MissionFailPanel->SetActive(false);
     HideObjects();
@@ -94,8 +89,7 @@ void IngameManager::UnlockNextLevel() {
 }
 
 void IngameManager::CollectReward() {
-    reward_.SetButtonRows(buttonBot1, buttonBot2);
-    reward_.Collect(world(), points);
+    reward_.Collect(world(), points, buttonBot1, buttonBot2);
 }
 
 void IngameManager::WatchAdsX2Reward() {
@@ -103,8 +97,7 @@ void IngameManager::WatchAdsX2Reward() {
 }
 
 void IngameManager::WatchAdsX2RewardSuccess() {
-    reward_.SetButtonRows(buttonBot1, buttonBot2);
-    reward_.CollectTripled(world(), points);
+    reward_.CollectTripled(world(), points, buttonBot1, buttonBot2);
 }
 
 void IngameManager::NextLevel() {

@@ -14,6 +14,7 @@
 #include "game/hud/ResultScreens.h"
 #include "game/hud/TouchControls.h"
 #include "game/hud/UIGamePlay.h"
+#include "game/modes/common/LevelSceneParts.h"
 #include "game/modes/common/ModeSceneUi.h"
 #include "game/modes/stunt/IngameManager.h"
 #include "game/modes/stunt/LevelDataScript.h"
@@ -33,59 +34,28 @@ namespace pal = ui::palette;
 
 void BuildStuntScene(ht::World& w) {
     AddGameWideObjects(w);
-    auto& rs = w.renderSettings();
-    rs.fog = true;
-    rs.fogStart = 180;
-    rs.fogEnd = 700;
-
-    auto& sun = w.CreateObject("Sun");
-    sun.transform().SetEulerAngles({50, -30, 0});
-    sun.AddComponent<ht::Light>().intensity = 1.1f;
+    AddSunAndFog(w, 180, 700);
 
     auto& managerObj = w.CreateObject("IngameManager");
     auto& m = managerObj.AddComponent<IngameManager>();
     m.Skyboxes = MakeSkies();
-    for (int i = 0; i < 4; ++i)
-        m.listSoundBG.push_back(w.resources().LoadClip(fmt::format("Sounds/music_bg_{}", i)));
-
-    // Sounds.
-    m.settings.BackGroundMusic = &SceneSound(w, "BackGroundMusic", "Sounds/music_bg_0", 0.8f);
-    m.settings.ButtonClickSound = &SceneSound(w, "ButtonClickSound", "Sounds/button_click");
-    m.settings.ButtonBackSound = &SceneSound(w, "ButtonBackSound", "Sounds/button_back");
-    auto& soundManager = w.CreateObject("SoundManager").AddComponent<SoundManager>();
-    soundManager.sourceCoin = &SceneSound(w, "CoinSound", "Sounds/coin");
+    AddLevelSounds(w, m.settings, m.listSoundBG);
 
     // The driving camera.
-    auto& camObj = w.CreateObject("DrivingCamera");
-    camObj.AddComponent<ht::Camera>().farClip = 500;
-    auto& follow = camObj.AddComponent<ht::FollowCamera>();
-    follow.distance = 6;
-    follow.height = 2.5f;
+    auto& follow = AddDrivingCamera(w, 500);
     m.drivingCamera = &follow;
-    m.drivingCameraObject = &camObj;
+    m.drivingCameraObject = &follow.gameObject();
 
     // The levels and the cars.
     AddStuntLevelRecords(w, m);
-    for (int i = 0; i < ht::kCarCount; ++i) {
-        m.PlayerVehicles.push_back(
-            [i](ht::World& world, const ht::Vec3& pos, const ht::Quat& rot) -> ht::GameObject& {
-                ht::World::BuildScope scope(world);
-                ht::GameObject& car = ht::SpawnCar(world, i, pos, rot);
-                car.tag = "Player";
-                car.AddComponent<PlayerScript>();
-                car.AddComponent<EngineSound>();
-                car.AddComponent<ImpactSound>();
-                AddPlayerControls(world, car);
-                return car;
-            });
-    }
+    m.PlayerVehicles = PlayerCarTemplates([](ht::GameObject& car) { car.AddComponent<PlayerScript>(); });
 
     // ---- HUD
     auto& canvas = ui::Canvas(w, "HUD");
     auto& hud = canvas.AddComponent<UIGamePlay>();
 
     ModeUi u{w, "IngameManager", [&m] { m.playButtonSound(); }};
-    HudBar bar = BuildHudBar(u, canvas, hud, {[&m] { m.camAngleChange(); }, [&m] { m.ResetCar(); }});
+    HudBar bar = BuildHudBar(u, canvas, hud, HudHooksFor(m));
     m.TimeShow = bar.TimeShow;
     m.OptionalItems = bar.items;
     auto& pauseBtn = *bar.pause;
@@ -100,55 +70,20 @@ void BuildStuntScene(ht::World& w) {
     hello.gameObject().AddComponent<HintTextHello>();
 
     // ---- pause
-    auto& pause = BuildPausePanel(u, canvas, m.settings,
-                                  {[&m](ht::GameObject* panel) { m.ResumeButton(panel); },
-                                   [&m] {
-                                       m.world().SetTimeScale(1);
-                                       m.RestartLevel();
-                                   },
-                                   [&m] {
-                                       m.world().SetTimeScale(1);
-                                       m.modeSelectionClick();
-                                   },
-                                   [&m] {
-                                       m.SetButtonControls();
-                                       m.SetControls();
-                                   },
-                                   [&m] {
-                                       m.SetSteeringControls();
-                                       m.SetControls();
-                                   },
-                                   [&m] {
-                                       m.SettiltControls();
-                                       m.SetControls();
-                                   },
-                                   [&m] { m.ControlSound(); }});
+    auto& pause = BuildPausePanel(u, canvas, m.settings, PauseHooksFor(m));
     pauseBtn.AddListener([&m, &pause] { m.PauseButton(&pause); });
 
     // ---- level complete
-    CompletePanel done = BuildCompletePanel(
-        u, canvas, hud, "LEVEL COMPLETE!", {760, 560},
-        {[&m] { m.WatchAdsX2Reward(); }, [&m] { m.CollectReward(); }, [&m] { m.NextLevel(); },
-         [&m] { m.RestartLevel(); }, [&m] { m.modeSelectionClick(); }});
-    m.MissionCompletePanel = done.panel;
-    m.TotalPoints = done.TotalPoints;
-    m.currentPoints = done.currentPoints;
-    m.txtPointsX3 = done.txtPointsX3;
-    m.buttonBot1 = done.buttonBot1;
-    m.buttonBot2 = done.buttonBot2;
-    m.NextBTN = done.NextBTN;
+    CompletePanel done =
+        BuildCompletePanel(u, canvas, hud, "LEVEL COMPLETE!", {760, 560}, CompleteHooksFor(m));
+    WireCompletePanel(m, done);
 
     // ---- fail, time out, lives
     m.MissionFailPanel = &BuildFailPanel(
         u, canvas, {620, 380}, [&m] { m.RestartLevel(); }, [&m] { m.modeSelectionClick(); });
-    m.timeFinishedPanel =
-        &BuildTimeUpPanel(u, canvas,
-                          {"+60 SECONDS (AD)", "ExtraTimeReward", [&m] { m.ExtraTimeReward(); }, "LevelFail",
-                           [&m] {
-                               m.timeFinishedPanel->SetActive(false);
-                               m.LevelFail();
-                               if (m.MissionFailPanel) m.MissionFailPanel->SetActive(true);
-                           }});
+    m.timeFinishedPanel = &BuildTimeUpPanel(
+        u, canvas,
+        {"+60 SECONDS (AD)", "ExtraTimeReward", [&m] { m.ExtraTimeReward(); }, "LevelFail", GiveUpHook(m)});
     BuildLivesPopups(u, canvas, hud);
     BuildRatePopup(u, canvas, hud);
 
