@@ -303,16 +303,16 @@ float AIDriver::CornerSpeed(float curvature) const {
     return std::sqrt(mu * kG * r / denom);
 }
 
-// The speed to drive now: the slowest of what each corner and crest ahead allows, after braking for it from
-// here. It looks as far ahead as it needs to stop from its speed.
-void AIDriver::RouteSpeed(const Vec3& pos, float v) {
+// What each waypoint of the route allows, worked out once per route (routes do not move during a race):
+// the corner speed from the three-point curvature on the ground plan, and over a crest the speed at which
+// the road falls away faster than the car.
+void AIDriver::StudyRoute() {
     int n = WaypointCount();
-    float decel = brakingDecel * (0.78f + 0.22f * std::clamp(skill, 0.f, 1.f));
-    float horizon = std::min(600.f, v * v / (2 * decel) + 60);
-    desired_ = maxSpeed;
-    int i = currentWaypoint;
-    float along = FlatDistance(pos, Waypoint(i));
-    // Points of the route at least `spacing` apart, for a curvature that does not see waypoint jitter.
+    route_.container = waypointContainer;
+    route_.count = n;
+    route_.limit.assign(static_cast<std::size_t>(n), 1e9f);
+    route_.leg.assign(static_cast<std::size_t>(n), 0.f);
+    // Points of the route at least `kSpacing` apart, for a curvature that does not see waypoint jitter.
     constexpr float kSpacing = 5;
     auto farPoint = [&](int from, int dir) {
         Vec3 p = Waypoint(from);
@@ -325,37 +325,47 @@ void AIDriver::RouteSpeed(const Vec3& pos, float v) {
         }
         return Waypoint(k);
     };
+    for (int i = 0; i < n; ++i) {
+        auto at = static_cast<std::size_t>(i);
+        route_.leg[at] = FlatDistance(Waypoint(Next(i)), Waypoint(i));
+        Vec3 p0 = farPoint(i, -1), p1 = Waypoint(i), p2 = farPoint(i, 1);
+        Vec3 a = Flat(p0 - p1), b = Flat(p2 - p1), c = Flat(p2 - p0);
+        float la = glm::length(a), lb = glm::length(b), lc = glm::length(c);
+        if (la < 0.5f || lb < 0.5f || lc < 0.5f) continue;
+        float cross = a.x * b.z - a.z * b.x;
+        float kappa = 2 * std::fabs(cross) / (la * lb * lc);
+        if (kappa > 1e-3f) route_.limit[at] = CornerSpeed(kappa);
+        float rise0 = (p1.y - p0.y) / la, rise1 = (p2.y - p1.y) / lb;
+        float crest = (rise0 - rise1) / (0.5f * (la + lb));  // > 0: the road falls away
+        if (crest > 2e-3f) route_.limit[at] = std::min(route_.limit[at], std::sqrt(0.85f * kG / crest));
+    }
+}
+
+// The speed to drive now: the slowest of what each waypoint ahead allows, after braking for it from here.
+// It looks as far ahead as it needs to stop from its speed.
+void AIDriver::RouteSpeed(const Vec3& pos, float v) {
+    int n = WaypointCount();
+    if (route_.container != waypointContainer || route_.count != n) StudyRoute();
+    float decel = brakingDecel * (0.78f + 0.22f * std::clamp(skill, 0.f, 1.f));
+    float horizon = std::min(600.f, v * v / (2 * decel) + 60);
+    float best = maxSpeed / 3.6f;
+    int i = currentWaypoint;
+    float along = FlatDistance(pos, Waypoint(i));
     for (int guard = 0; guard < n; ++guard) {
         int j = Next(i);
         if (j == i) {
             // The end of an open route: stop there.
-            desired_ = std::min(desired_, std::sqrt(2 * decel * std::max(along - 2.f, 0.f)) * 3.6f);
+            best = std::min(best, std::sqrt(2 * decel * std::max(along - 2.f, 0.f)));
             break;
         }
-        Vec3 p0 = farPoint(i, -1), p1 = Waypoint(i), p2 = farPoint(i, 1);
-        Vec3 a = Flat(p0 - p1), b = Flat(p2 - p1), c = Flat(p2 - p0);
-        float la = glm::length(a), lb = glm::length(b), lc = glm::length(c);
-        if (la > 0.5f && lb > 0.5f && lc > 0.5f) {
-            // Three-point curvature on the ground plan, and the bend over a crest in the vertical.
-            float cross = a.x * b.z - a.z * b.x;
-            float kappa = 2 * std::fabs(cross) / (la * lb * lc);
-            float room = std::max(along - 3.f, 0.f);
-            if (kappa > 1e-3f) {
-                float corner = CornerSpeed(kappa);
-                desired_ = std::min(desired_, std::sqrt(corner * corner + 2 * decel * room) * 3.6f);
-            }
-            float rise0 = (p1.y - p0.y) / la, rise1 = (p2.y - p1.y) / lb;
-            float crest = (rise0 - rise1) / (0.5f * (la + lb));  // > 0: the road falls away
-            if (crest > 2e-3f) {
-                float lift = std::sqrt(0.85f * kG / crest);
-                desired_ = std::min(desired_, std::sqrt(lift * lift + 2 * decel * room) * 3.6f);
-            }
-        }
-        along += FlatDistance(Waypoint(j), Waypoint(i));
+        float limit = route_.limit[static_cast<std::size_t>(i)];
+        if (limit < best)
+            best = std::min(best, std::sqrt(limit * limit + 2 * decel * std::max(along - 3.f, 0.f)));
+        along += route_.leg[static_cast<std::size_t>(i)];
         if (along > horizon) break;
         i = j;
     }
-    desired_ = std::clamp(desired_, 12.f, maxSpeed);
+    desired_ = std::clamp(best * 3.6f, 12.f, maxSpeed);
 }
 
 // Other cars: lift behind a slower one, or move off the line to pass it on the side with room.

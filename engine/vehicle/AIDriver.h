@@ -75,6 +75,7 @@ class AIDriver : public Component, public StepListener {
     void RightTheCar();
     float CornerSpeed(float curvature) const;  // m/s
     void RouteSpeed(const Vec3& pos, float v);
+    void StudyRoute();
     void NearCornerSpeed(const Vec3& pos, const Vec3& b);
     void Traffic(const Vec3& pos, float v, float dt);
     Vec3 RouteDirection(int i) const;
@@ -92,6 +93,12 @@ class AIDriver : public Component, public StepListener {
     float wrongWayFor_ = 0;  // seconds facing away from its route
     float noiseClock_ = 0;
     Vec3 aimOnLine_{0.f};  // the aim point before the offset
+    struct RouteStudy {
+        GameObject* container = nullptr;
+        int count = -1;
+        std::vector<float> limit;  // m/s each waypoint allows
+        std::vector<float> leg;    // metres on to the next
+    } route_;
     // During a step the route's world matrix, worked out once rather than once per waypoint read (the
     // waypoints come out bit for bit as Transform::position gives them).
     bool routeCached_ = false;

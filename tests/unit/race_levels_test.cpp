@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace game {
@@ -180,9 +181,24 @@ TEST(RaceTrackBuilder, FillsTheRecordWithAGridRoutesAndVolumes) {
     EXPECT_NE(offsets(0), offsets(n - 1)) << "opponents drive their own lines";
     ASSERT_NE(r.playerRoute, nullptr);
     // Volumes: the player's and the computer cars' fall zones, the finish line, the coins.
-    EXPECT_FALSE(b.world.FindGameObjectsWithTag("collider").empty());
-    EXPECT_EQ(b.world.FindGameObjectsWithTag("collider").size(),
-              b.world.FindGameObjectsWithTag("aicollider").size());
+    // Below every stretch of road, a zone for each kind of car, and none reaching up to the road.
+    for (const char* tag : {"collider", "aicollider"}) {
+        auto zones = b.world.FindGameObjectsWithTag(tag);
+        ASSERT_FALSE(zones.empty()) << tag;
+        for (float d = 0; d < layout.finishDistance(); d += 40) {
+            Vec3 p = layout.AtDistance(d).position;
+            bool below = false;
+            for (auto* z : zones) {
+                Vec3 c = z->transform().position(), half = z->GetComponent<ht::BoxCollider>()->size * 0.5f;
+                bool under = std::fabs(p.x - c.x) <= half.x && std::fabs(p.z - c.z) <= half.z;
+                if (!under) continue;
+                EXPECT_LT(c.y + half.y, p.y - 2)
+                    << tag << " zone " << z->name << " reaches the road at " << d;
+                below = true;
+            }
+            EXPECT_TRUE(below) << "no " << tag << " zone under the road at " << d << " m";
+        }
+    }
     ht::GameObject* line = b.world.Find("FinishLine");
     ASSERT_NE(line, nullptr);
     EXPECT_NE(line->GetComponent<FinishLine>(), nullptr);

@@ -26,6 +26,10 @@ constexpr float kSmooth = 22;            // metres over which the corners' pull 
 constexpr float kFullInsideRadius = 45;  // a corner this tight or tighter pulls fully to the inside
 constexpr float kEdgeRoom = 2.4f;        // metres a line keeps from the rails
 constexpr float kLaneRelax = 150;        // metres over which a car leaves its grid lane for its line
+// Fall zone cells: the race's wide roads and rails keep cars on, so fewer, larger volumes do; the computer
+// cars' own, larger still, only put a car back on its route.
+constexpr float kRaceFallCell = 96;
+constexpr float kAiFallCell = 192;
 
 GameObject& Child(ht::World& world, Transform& parent, const std::string& name, const Vec3& pos,
                   const Quat& rot = Quat(1, 0, 0, 0)) {
@@ -107,7 +111,7 @@ void BuildRaceLevel(ht::World& world, LevelDataRaceModeScript& record, const Rac
     ht::World::BuildScope scope(world);
     const StuntLevelData& track = level.track;
     Transform& root = record.transform();
-    BuiltTrack built = BuildTrack(world, root, track);
+    BuiltTrack built = BuildTrack(world, root, track, kRaceFallCell);
 
     const int opponents = static_cast<int>(level.opponents.size());
     std::vector<Slot> slots = GridSlots(track, opponents + 1);
@@ -149,21 +153,8 @@ void BuildRaceLevel(ht::World& world, LevelDataRaceModeScript& record, const Rac
     }
     record.totalAICars = opponents;
 
-    // The computer cars' fall zones: the same boxes, tagged for them.
-    if (built.fallZones) {
-        GameObject& ai = Child(world, root, "AiFallZones", Vec3(0.f));
-        int n = 0;
-        for (Transform* zone : built.fallZones->children()) {
-            auto* box = zone->gameObject().GetComponent<ht::BoxCollider>();
-            if (!box) continue;
-            GameObject& copy =
-                Child(world, ai.transform(), fmt::format("AI Fall Zone {}", ++n), zone->localPosition);
-            copy.tag = "aicollider";
-            auto& b = copy.AddComponent<ht::BoxCollider>();
-            b.isTrigger = true;
-            b.size = box->size;
-        }
-    }
+    // The computer cars' fall zones: their own volumes, larger (they are only put back on their route).
+    BuildFallZones(world, root, track, {kAiFallCell, "aicollider", "AiFallZones", "AI Fall Zone"});
 
     // The finish volume ranks the crossings.
     if (built.finish) {

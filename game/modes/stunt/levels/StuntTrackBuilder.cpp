@@ -38,7 +38,6 @@ constexpr float kRailHeight = 0.9f;
 constexpr float kRailWidth = 0.35f;
 constexpr float kPillarSpacing = 24;
 constexpr float kPillarLength = 45;
-constexpr float kFallCell = 32;      // fall zones: cells of the ground plan
 constexpr float kFallMargin = 50;    // how far beside the track the cells reach
 constexpr float kFallClearance = 6;  // metres below the lowest road over a cell
 constexpr float kFallThickness = 8;
@@ -451,12 +450,16 @@ struct CellHash {
 // lowest road (or flight line over a gap) above that cell, so that no zone reaches the road and a car that
 // leaves the road meets one after a short fall. Neighbouring cells differ in height so that a car over a cell
 // border enters one zone first. One more box under everything catches a car thrown far off.
-GameObject& FallZones(ht::World& world, Transform& parent, const StuntLevelData& level) {
+}  // namespace
+
+GameObject& BuildFallZones(ht::World& world, Transform& parent, const StuntLevelData& level,
+                           const FallZoneKind& kind) {
+    const float cell = kind.cell;
     const auto& samples = level.layout.samples();
-    GameObject& holder = Child(world, parent, "FallZones");
+    GameObject& holder = Child(world, parent, kind.holder);
     std::unordered_map<CellKey, float, CellHash> lowest;  // lowest road reaching over the cell
     std::unordered_map<CellKey, float, CellHash> near;    // lowest road within the margin
-    auto cellOf = [](float v) { return static_cast<int>(std::floor(v / kFallCell)); };
+    auto cellOf = [cell](float v) { return static_cast<int>(std::floor(v / cell)); };
     float minY = 1e9f;
     Vec3 lo(1e9f), hi(-1e9f);
     for (const auto& s : samples) {
@@ -486,26 +489,24 @@ GameObject& FallZones(ht::World& world, Transform& parent, const StuntLevelData&
         auto it = lowest.find(key);
         float road = it != lowest.end() ? it->second : nearLow;
         float top = std::floor(road - kFallClearance) - ((key.x + key.z) % 2 != 0 ? 0.5f : 0.f);
-        Vec3 centre((static_cast<float>(key.x) + 0.5f) * kFallCell, top - kFallThickness / 2,
-                    (static_cast<float>(key.z) + 0.5f) * kFallCell);
-        GameObject& zone = Child(world, holder.transform(), fmt::format("Fall Zone {}", ++n), centre);
-        zone.tag = "collider";
+        Vec3 centre((static_cast<float>(key.x) + 0.5f) * cell, top - kFallThickness / 2,
+                    (static_cast<float>(key.z) + 0.5f) * cell);
+        GameObject& zone = Child(world, holder.transform(), fmt::format("{} {}", kind.zone, ++n), centre);
+        zone.tag = kind.tag;
         auto& box = zone.AddComponent<ht::BoxCollider>();
         box.isTrigger = true;
-        box.size = Vec3(kFallCell, kFallThickness, kFallCell);
+        box.size = Vec3(cell, kFallThickness, cell);
     }
     // Under everything.
     float span = std::max(hi.x - lo.x, hi.z - lo.z) + 800;
-    GameObject& floor = Child(world, holder.transform(), "Fall Zone Floor",
+    GameObject& floor = Child(world, holder.transform(), kind.zone + " Floor",
                               Vec3((lo.x + hi.x) / 2, minY - 40 - 15, (lo.z + hi.z) / 2));
-    floor.tag = "collider";
+    floor.tag = kind.tag;
     auto& box = floor.AddComponent<ht::BoxCollider>();
     box.isTrigger = true;
     box.size = Vec3(span, 30, span);
     return holder;
 }
-
-}  // namespace
 
 void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevelData& level) {
     ht::World::BuildScope scope(world);
@@ -518,7 +519,7 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
     record.LevelTimer = level.timeLimit;
 }
 
-BuiltTrack BuildTrack(ht::World& world, Transform& root, const StuntLevelData& level) {
+BuiltTrack BuildTrack(ht::World& world, Transform& root, const StuntLevelData& level, float fallCell) {
     BuiltTrack built;
     const TrackLayout& layout = level.layout;
     const auto& samples = layout.samples();
@@ -581,7 +582,7 @@ BuiltTrack BuildTrack(ht::World& world, Transform& root, const StuntLevelData& l
     for (const LevelCoin& c : level.coins)
         Coin(world, area.transform(), level, c);
 
-    built.fallZones = &FallZones(world, root, level).transform();
+    built.fallZones = &BuildFallZones(world, root, level, {fallCell}).transform();
 
     // Finish line.
     const TrackSample line = layout.AtDistance(layout.finishDistance());
