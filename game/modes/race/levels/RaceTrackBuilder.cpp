@@ -28,8 +28,8 @@ constexpr float kEdgeRoom = 2.4f;        // metres a line keeps from the rails
 constexpr float kLaneRelax = 150;        // metres over which a car leaves its grid lane for its line
 // Fall zone cells: the race's wide roads and rails keep cars on, so fewer, larger volumes do; the computer
 // cars' own, larger still, only put a car back on its route.
-constexpr float kRaceFallCell = 96;
-constexpr float kAiFallCell = 192;
+constexpr float kRaceFallCell = 128;
+constexpr float kAiFallCell = 256;
 
 GameObject& Child(ht::World& world, Transform& parent, const std::string& name, const Vec3& pos,
                   const Quat& rot = Quat(1, 0, 0, 0)) {
