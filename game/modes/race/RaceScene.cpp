@@ -16,6 +16,7 @@
 #include "game/hud/UIGamePlay.h"
 #include "game/modes/common/FollowTarget.h"
 #include "game/modes/common/LevelSceneParts.h"
+#include "game/modes/common/LevelShortcuts.h"
 #include "game/modes/common/ModeSceneUi.h"
 #include "game/modes/race/RaceCars.h"
 #include "game/modes/race/RaceModeIGM.h"
@@ -176,6 +177,8 @@ void BuildRace(ht::World& w, bool trial) {
 
     auto& loading = ui::Popup(w, "loadingScreen", canvas, {520, 160}, "LOADING...");
     m.loadingScreen = &loading;
+
+    w.CreateObject("Shortcuts").AddComponent<LevelShortcuts>().closeFirst = {{"PausePanel", "ResumeButton"}};
 }
 
 }  // namespace

@@ -15,11 +15,11 @@
 #include "game/hud/TouchControls.h"
 #include "game/hud/UIGamePlay.h"
 #include "game/modes/common/LevelSceneParts.h"
+#include "game/modes/common/LevelShortcuts.h"
 #include "game/modes/common/ModeSceneUi.h"
 #include "game/modes/stunt/IngameManager.h"
 #include "game/modes/stunt/LevelDataScript.h"
 #include "game/modes/stunt/PlayerScript.h"
-#include "game/modes/stunt/StuntShortcuts.h"
 #include "game/modes/stunt/Tutorial.h"
 
 #include <fmt/format.h>
@@ -143,7 +143,12 @@ void BuildStuntScene(ht::World& w) {
     auto& loading = ui::Popup(w, "loadingScreen", canvas, {520, 160}, "LOADING...");
     m.loadingScreen = &loading;
 
-    w.CreateObject("Shortcuts").AddComponent<StuntShortcuts>();
+    auto& keys = w.CreateObject("Shortcuts").AddComponent<LevelShortcuts>();
+    keys.closeFirst = {{"PausePanel", "ResumeButton"},
+                       {"tutoObjects", "TutorialNext"},
+                       {"oldCarShowDialogue", "OldCarOk"},
+                       {"modeDialogue", "ModeOk"}};
+    keys.submit = {{"tutoObjects", "TutorialNext"}};
 }
 
 }  // namespace game
