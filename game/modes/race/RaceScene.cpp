@@ -157,9 +157,9 @@ void BuildRace(ht::World& w, bool trial) {
     WireCompletePanel(m, done);
     m.currentPoints->gameObject().AddComponent<EffectUpScore>();
     m.txtPointsX3->gameObject().AddComponent<EffectUpScore>();
-    m.StandingsText = &ui::Label(w, "StandingsText", *done.box, Anchor::At(0.5f, 1), {0, -265}, {600, 150},
+    m.StandingsText = &ui::Label(w, "StandingsText", *done.box, Anchor::At(0.5f, 1), {0, -335}, {600, 150},
                                  "", 22, pal::TextLight);
-    m.BestTimeText = &ui::Label(w, "BestTimeText", *done.box, Anchor::At(0.5f, 1), {0, -210}, {600, 40}, "",
+    m.BestTimeText = &ui::Label(w, "BestTimeText", *done.box, Anchor::At(0.5f, 1), {0, -225}, {600, 40}, "",
                                 26, pal::Gold);
 
     // ---- the loss, time up, lives
