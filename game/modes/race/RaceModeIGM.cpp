@@ -356,6 +356,8 @@ void RaceModeIGM::Update() {
     if (Rotateskybox)
         RotateSky(currentSkybox.get(), static_cast<float>(world().time().time), skyboxRotationSpeed);
     standings.Update();
+    if (PositionShow && standings.Count() > 0)
+        PositionShow->text = fmt::format("{}/{}", standings.PlayerPosition(), standings.Count());
     // The result screens' table fills in as the others cross the line.
     if (GameFinished) ShowStandings();
     if (!useTimer || GameFinished) return;
