@@ -69,6 +69,12 @@ void PlayerRaceScript::OnTriggerEnter(ht::GameObject& other) {
     }
 }
 
+void PlayerRaceScript::OnCollisionEnter(const ht::Collision& c) {
+    if (c.other && c.other->CompareTag("opponent") && glm::length(c.relativeVelocity) > kCrackSpeed &&
+        UIGamePlay::instance)
+        UIGamePlay::instance->CallEffCrack();
+}
+
 void PlayerRaceScript::Respawn() {
     if (managerScript && managerScript->GameFinished) return;
     UIGamePlay* hud = UIGamePlay::instance;

@@ -29,8 +29,13 @@ class PlayerRaceScript : public ht::Component {
     ht::Transform* PosReset = nullptr;
     int counter = 0;
 
+    // Hitting a computer car harder than this (m/s) cracks the screen.
+    static constexpr float kCrackSpeed = 4;
+
     void Respawn();
     void OnTriggerEnter(ht::GameObject& other) override;
+    // The computer cars are solid, so their hits arrive as collisions.
+    void OnCollisionEnter(const ht::Collision& c) override;
     static void Describe(ht::TypeBuilder<PlayerRaceScript>& t);
 
   protected:

@@ -130,6 +130,11 @@ void BuildRace(ht::World& w, bool trial) {
                                 38, pal::TextLight);
     m.PositionShow->bold = true;
 
+    // The screen-crack flash of a hard hit on a computer car.
+    auto& crack = ui::Image(w, "effCrack", canvas, Anchor::Fill(), {0, 0}, {0, 0}, {0.85f, 0.9f, 1.f, 0.22f});
+    crack.raycastTarget = false;
+    hud.effCrack = &crack.gameObject();
+
     auto& skip = u.Action(
         "SkipButton", canvas, Anchor::At(0.5f, 0), {0, 90}, {320, 80}, "SKIP INTRO", pal::Accent,
         [&m] { m.SkipBtn(); }, u.Op("SkipBtn"), 32);
