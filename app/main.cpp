@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "game/Game.h"
+#include "game/modes/race/RaceScene.h"
 #include "game/modes/stunt/StuntScene.h"
 #include "script/Runner.h"
 #include "script/Setup.h"
@@ -102,7 +103,10 @@ int main(int argc, char** argv) {
     if (!f.script.empty()) f.headless = true;
 
     // Level files are checked before anything starts: a broken one is named, and the game does not start.
-    if (auto errors = game::CheckStuntLevelFiles(); !errors.empty()) {
+    auto errors = game::CheckStuntLevelFiles();
+    for (auto& e : game::CheckRaceLevelFiles())
+        errors.push_back(e);
+    if (!errors.empty()) {
         for (auto& e : errors)
             std::cerr << "hightrack: " << e << "\n";
         std::cerr << "hightrack: the game's level files are damaged; reinstall the game or restore them\n";

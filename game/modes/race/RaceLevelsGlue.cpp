@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "game/modes/common/LevelFiles.h"
 #include "game/modes/race/LevelDataRaceModeScript.h"
 #include "game/modes/race/RaceModeIGM.h"
 #include "game/modes/race/RaceScene.h"
@@ -15,35 +16,18 @@ namespace {
 
 constexpr int kRaceRecords = 9;  // record 0 and levels 1 to 8
 
-struct LoadedRace {
-    std::shared_ptr<const RaceLevelData> data;
-    std::string error;
-};
-
 // Read once per run: every restart of the scene uses the same checked data.
-const std::vector<LoadedRace>& Races() {
-    static const std::vector<LoadedRace> races = [] {
-        std::vector<LoadedRace> out(kRaceRecords);
-        for (int n = 0; n < kRaceRecords; ++n) {
-            try {
-                out[static_cast<std::size_t>(n)].data = std::make_shared<const RaceLevelData>(
-                    LoadRaceLevel(RaceLevelFolder() / fmt::format("level_{:02}.json", n)));
-            } catch (const std::exception& e) {
-                out[static_cast<std::size_t>(n)].error = e.what();
-            }
-        }
-        return out;
-    }();
+const std::vector<LoadedLevelFile<RaceLevelData>>& Races() {
+    static const auto races = ReadLevelFiles<RaceLevelData>(kRaceRecords, [](int n) {
+        return LoadRaceLevel(RaceLevelFolder() / fmt::format("level_{:02}.json", n));
+    });
     return races;
 }
 
 }  // namespace
 
 std::vector<std::string> CheckRaceLevelFiles() {
-    std::vector<std::string> errors;
-    for (auto& r : Races())
-        if (!r.error.empty()) errors.push_back(r.error);
-    return errors;
+    return LevelFileErrors(Races());
 }
 
 void AddRaceLevelRecords(ht::World& w, RaceModeIGM& m) {
@@ -52,7 +36,7 @@ void AddRaceLevelRecords(ht::World& w, RaceModeIGM& m) {
         auto& obj = w.CreateObject(fmt::format("Race Level {}", n));
         obj.SetActive(false);
         auto& rec = obj.AddComponent<LevelDataRaceModeScript>();
-        const LoadedRace& race = Races()[static_cast<std::size_t>(n)];
+        const auto& race = Races()[static_cast<std::size_t>(n)];
         if (race.data) {
             rec.LevelTimer = race.data->track.timeLimit;
             rec.totalAICars = static_cast<int>(race.data->opponents.size());
