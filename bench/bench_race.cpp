@@ -78,7 +78,7 @@ void BM_RaceFiveOpponents(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames) * kFrame, benchmark::Counter::kIsRate);
     state.counters["cars"] = static_cast<double>(race.manager->standings.Count());
 }
-BENCHMARK(BM_RaceFiveOpponents)->Arg(8)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceFiveOpponents)->Arg(8)->Arg(7)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
