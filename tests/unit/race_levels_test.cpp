@@ -209,5 +209,19 @@ TEST(RaceTrackBuilder, FillsTheRecordWithAGridRoutesAndVolumes) {
     EXPECT_GT(glm::dot(r.CameraPosition->forward(), along), 0.5f) << "the intro view looks along the grid";
 }
 
+TEST(RaceTrackBuilder, ACourseOnTheGroundHasAFieldJustUnderItsRoad) {
+    BuiltRace b(2);
+    ASSERT_TRUE(b.data->ground);
+    ht::GameObject* field = b.world.Find("GroundCollider");
+    ASSERT_NE(field, nullptr);
+    b.physics.SyncTransforms();
+    // Beside the road at the start the field is there, a few centimetres under the road surface.
+    const TrackSample s = b.data->track.layout.AtDistance(30);
+    auto hit = b.physics.Raycast(s.position + s.right * 30.f + Vec3(0, 5, 0), Vec3(0, -1, 0), 20);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, field);
+    EXPECT_NEAR(hit->point.y, s.position.y, 0.2f);
+}
+
 }  // namespace
 }  // namespace game

@@ -22,6 +22,7 @@ struct RaceOpponent {
 struct RaceLevelData {
     StuntLevelData track;
     std::vector<RaceOpponent> opponents;
+    bool ground = false;  // a course on the ground: a field under the road at its lowest point
 };
 
 inline constexpr int kMinOpponents = 2;

@@ -22,6 +22,7 @@ RaceLevelData ParseRaceLevel(std::string_view text, const std::string& fileName)
         for (std::size_t i = 0; i < level.pieces.size(); ++i)
             if (level.pieces[i].type == PieceType::Jump)
                 r.Fail(fmt::format("pieces[{}].type", i), "a race course has no jumps");
+        race.ground = top.Bool("ground", false);
         const levelfile::json& list = r.List(&top.Need("opponents"), "opponents");
         if (list.size() < static_cast<std::size_t>(kMinOpponents) ||
             list.size() > static_cast<std::size_t>(kMaxOpponents))

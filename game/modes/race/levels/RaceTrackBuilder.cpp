@@ -3,6 +3,7 @@
 #include "game/modes/race/levels/RaceTrackBuilder.h"
 
 #include "engine/physics/Colliders.h"
+#include "engine/render/Render.h"
 #include "game/modes/race/RaceTrackObjects.h"
 #include "game/modes/stunt/levels/StuntTrackBuilder.h"
 
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 namespace game {
 
@@ -89,6 +92,47 @@ GameObject& Route(ht::World& world, Transform& parent, const std::string& name, 
     return route;
 }
 
+// A field under a course on the ground: its top just under the road's lowest point, reaching well past the
+// course on every side, in squares of two shades of the theme's grass.
+void Ground(ht::World& world, Transform& root, const StuntLevelData& track) {
+    const auto& samples = track.layout.samples();
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& s : samples) {
+        lo = glm::min(lo, s.position - Vec3(s.depth));
+        hi = glm::max(hi, s.position);
+    }
+    const float margin = 400, square = 40;
+    float top = lo.y + samples.front().depth - 0.05f;
+    lo -= Vec3(margin), hi += Vec3(margin);
+    auto mesh = std::make_shared<ht::Mesh>();
+    mesh->name = "Ground";
+    const ht::Color a = track.palette.grass, b(a.r * 0.9f, a.g * 0.93f, a.b * 0.9f, 1);
+    int ix = 0;
+    for (float x = lo.x; x < hi.x; x += square, ++ix) {
+        int iz = 0;
+        for (float z = lo.z; z < hi.z; z += square, ++iz) {
+            auto base = static_cast<std::uint32_t>(mesh->positions.size());
+            for (Vec3 p : {Vec3(x, top, z), Vec3(x, top, z + square), Vec3(x + square, top, z + square),
+                           Vec3(x + square, top, z)})
+                mesh->positions.push_back(p);
+            mesh->colors.insert(mesh->colors.end(), 4, (ix + iz) % 2 ? a : b);
+            mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+    mesh->RecalculateNormals();
+    GameObject& ground = Child(world, root, "Ground", Vec3(0.f));
+    auto& r = ground.AddComponent<ht::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    auto mat = std::make_shared<ht::Material>("Standard");
+    mat->name = "Ground";
+    mat->SetColor(ht::Color::White());
+    r.materials.push_back(std::move(mat));
+    r.castShadows = false;
+    GameObject& solid = Child(world, ground.transform(), "GroundCollider",
+                              Vec3((lo.x + hi.x) / 2, top - 1, (lo.z + hi.z) / 2));
+    solid.AddComponent<ht::BoxCollider>().size = Vec3(hi.x - lo.x, 2, hi.z - lo.z);
+}
+
 }  // namespace
 
 float RaceLineOffset(const StuntLevelData& track, float distance, float line, float lane) {
@@ -112,6 +156,7 @@ void BuildRaceLevel(ht::World& world, LevelDataRaceModeScript& record, const Rac
     const StuntLevelData& track = level.track;
     Transform& root = record.transform();
     BuiltTrack built = BuildTrack(world, root, track, kRaceFallCell);
+    if (level.ground) Ground(world, root, track);
 
     const int opponents = static_cast<int>(level.opponents.size());
     std::vector<Slot> slots = GridSlots(track, opponents + 1);
