@@ -7,6 +7,7 @@
 #include "game/Content.h"
 #include "game/Game.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/modes/race/RaceScene.h"
 #include "game/modes/stunt/StuntScene.h"
 #include "script/Runner.h"
 #include "script/Setup.h"
@@ -118,7 +119,10 @@ int main(int argc, char** argv) {
     }
 
     // Level files are checked before anything starts: a broken one is named, and the game does not start.
-    if (auto errors = game::CheckStuntLevelFiles(); !errors.empty()) {
+    auto errors = game::CheckStuntLevelFiles();
+    for (auto& e : game::CheckRaceLevelFiles())
+        errors.push_back(e);
+    if (!errors.empty()) {
         for (auto& e : errors)
             std::cerr << "hightrack: " << e << "\n";
         std::cerr << "hightrack: the game's level files are damaged; reinstall the game or restore them\n";

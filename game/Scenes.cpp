@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundManager.h"
+#include "game/modes/race/RaceScene.h"
 #include "game/modes/stunt/StuntScene.h"
 
 namespace game {
@@ -16,6 +17,8 @@ void RegisterScenes(ht::World& world) {
     world.RegisterScene({0, kSplashScene, BuildSplashScene});
     world.RegisterScene({1, kMenuScene, BuildMainMenuScene});
     world.RegisterScene({2, kStuntScene, BuildStuntScene});
+    world.RegisterScene({3, kRaceScene, BuildRaceScene});
+    world.RegisterScene({4, kRaceTrialScene, BuildRaceTrialScene});
 }
 
 }  // namespace game

@@ -273,7 +273,7 @@ void Runner::RegisterBuiltins() {
     AddCommand("contact", [](Runner& r, const Args& a) {
         char* end = nullptr;
         double speed = a.size() == 4 ? std::strtod(a[3].text.c_str(), &end) : 0;
-        if (a.size() != 4 || end != a[3].text.c_str() + a[3].text.size())
+        if (a.size() != 4 || end != a[3].text.c_str() + a[3].text.size() || !std::isfinite(speed))
             return Usage("contact enter|stay|exit OBJECT OTHER SPEED");
         ContactPhase phase;
         if (a[0].text == "enter")

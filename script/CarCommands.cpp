@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -24,10 +25,11 @@ struct Drivers {
     std::map<std::uint64_t, std::pair<CarController*, std::unique_ptr<HeldInput>>> byObject;
 };
 
+// A finite number: "nan", "inf" and values too large for a float (1e400) are refused.
 std::optional<float> Number(const std::string& s) {
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
-    if (s.empty() || end != s.c_str() + s.size()) return std::nullopt;
+    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/WheelCollider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,9 @@ void AIDriver::Describe(TypeBuilder<AIDriver>& t) {
         .Field("loop", &AIDriver::loop)
         .Field("target", &AIDriver::target)
         .Field("maxSpeed", &AIDriver::maxSpeed)
-        .Field("derby", &AIDriver::derby);
+        .Field("derby", &AIDriver::derby)
+        .Field("skill", &AIDriver::skill)
+        .Field("racing", &AIDriver::racing);
 }
 
 AIDriver::~AIDriver() {
@@ -41,6 +44,8 @@ void AIDriver::OnEnable() {
     physics_ = physics::Get(world());
     // Drives from the step's driver phase: its input is used in the same step, whatever the component order.
     if (physics_) physics_->AddStepListener(StepPhase::Drivers, this);
+    // A weaker driver is slower off the mark (0.45 s at skill 0, none at 1).
+    reaction_ = racing ? 0.45f * (1 - std::clamp(skill, 0.f, 1.f)) : 0.f;
 }
 
 void AIDriver::OnDisable() {
@@ -89,7 +94,13 @@ void AIDriver::OnPhysicsStep(StepPhase, float dt) {
         routeCached_ = WaypointCount() > 0;
         if (routeCached_) routeToWorld_ = waypointContainer->transform().localToWorld();
         FollowRoute(pos, speed);
+        if (racing && !derby && WaypointCount() > 0) Traffic(pos, speed / 3.6f, dt);
         routeCached_ = false;
+    }
+    if (reaction_ > 0) {
+        reaction_ -= dt;
+        car_->input = CarInput{0, 0, 0, false};
+        return;
     }
 
     Vec3 local = t.InverseTransformDirection(aim_ - pos);
@@ -113,6 +124,19 @@ void AIDriver::OnPhysicsStep(StepPhase, float dt) {
         brake = std::clamp(-err / 25.f, 0.1f, 1.f);
     }
     if (std::fabs(angle) > 100 && speed < 20) throttle = std::min(throttle, 0.6f);
+    if (racing && speed > 25) {
+        // Sliding: less power the further the car is sideways, and steer into the slide.
+        if (auto* rb = gameObject().GetComponent<Rigidbody>()) {
+            Vec3 vel = t.InverseTransformDirection(Flat(rb->velocity));
+            float slip = glm::degrees(std::atan2(vel.x, std::max(vel.z, 0.1f)));
+            if (std::fabs(slip) > 5) {
+                throttle *= std::clamp(1 - (std::fabs(slip) - 5) / 12, 0.f, 1.f);
+                steer = std::clamp(steer + std::clamp(slip / 25, -0.6f, 0.6f), -1.f, 1.f);
+            }
+        }
+        // Full lock and full power at speed spin a strong car: ease off while the wheel is turned.
+        throttle = std::min(throttle, 1 - 0.5f * std::fabs(steer));
+    }
 
     // No progress while trying to go: back out, steering the other way, then try again.
     rammingCooldown_ = std::max(0.f, rammingCooldown_ - dt);
@@ -125,6 +149,19 @@ void AIDriver::OnPhysicsStep(StepPhase, float dt) {
         stuckFor_ += dt;
     } else {
         stuckFor_ = std::max(0.f, stuckFor_ - dt * 2);
+    }
+    // Turned round on a route (a spin, a shove): slow and facing well away from it, it backs round.
+    if (racing && mode == FollowWaypoints && std::fabs(angle) > 110 && speed < 25) {
+        wrongWayFor_ += dt;
+    } else {
+        wrongWayFor_ = 0;
+    }
+    if (wrongWayFor_ > 1) {
+        wrongWayFor_ = 0;
+        reverseLeft_ = reverseTime;
+        reverseSteer_ = angle > 0 ? -1.f : 1.f;
+        car_->input = CarInput{reverseSteer_, 0, 1, false};
+        return;
     }
     // A derby car shoving its target backs off sooner, to ram again.
     bool shoving =
@@ -198,10 +235,19 @@ void AIDriver::FollowRoute(const Vec3& pos, float speed) {
     }
     aim_ = cursor;
 
-    // Speed: the slowest of what each corner ahead allows, given the braking distance to it.
+    aimOnLine_ = aim_;
+    if (racing)
+        RouteSpeed(pos, v);
+    else
+        NearCornerSpeed(pos, b);
+}
+
+// Without racing: the slowest of what the next few corners allow, given the braking distance to each.
+void AIDriver::NearCornerSpeed(const Vec3& pos, const Vec3& b) {
+    int n = WaypointCount();
     desired_ = maxSpeed;
     float along = FlatDistance(pos, b);
-    i = currentWaypoint;
+    int i = currentWaypoint;
     for (int k = 0; k < std::min(n, 6); ++k) {
         int j = Next(i);
         int h = i > 0 ? i - 1 : (loop ? n - 1 : 0);
@@ -229,6 +275,147 @@ void AIDriver::FollowRoute(const Vec3& pos, float speed) {
         i = j;
     }
     desired_ = std::max(desired_, 12.f);
+}
+
+Vec3 AIDriver::RouteDirection(int i) const {
+    int n = WaypointCount();
+    int j = Next(i);
+    int h = i > 0 ? i - 1 : (loop ? n - 1 : 0);
+    Vec3 d = Flat(Waypoint(j) - Waypoint(h == i && j == i ? i : h));
+    if (glm::dot(d, d) < 1e-6f) return Flat(transform().forward());
+    return glm::normalize(d);
+}
+
+float AIDriver::CornerSpeed(float curvature) const {
+    // The grip its tyres give (with the downforce that grows with speed), less the share a weaker driver
+    // dares.
+    float grip = 1;
+    float down = 0, mass = 1200;
+    if (car_) {
+        if (car_->wheelColliders[0]) grip = std::clamp(car_->wheelColliders[0]->sidewaysGrip, 0.8f, 1.25f);
+        down = car_->downforce;
+    }
+    if (auto* rb = gameObject().GetComponent<Rigidbody>()) mass = std::max(rb->mass, 100.f);
+    float k = std::max(std::fabs(curvature), 1e-4f);
+    float mu = cornerGrip * grip * (0.88f + 0.12f * std::clamp(skill, 0.f, 1.f));
+    float r = 1 / k;
+    float denom = std::max(0.3f, 1 - mu * down * r / mass);
+    return std::sqrt(mu * kG * r / denom);
+}
+
+// What each waypoint of the route allows, worked out once per route (routes do not move during a race):
+// the corner speed from the three-point curvature on the ground plan, and over a crest the speed at which
+// the road falls away faster than the car.
+void AIDriver::StudyRoute() {
+    int n = WaypointCount();
+    route_.container = waypointContainer;
+    route_.count = n;
+    route_.limit.assign(static_cast<std::size_t>(n), 1e9f);
+    route_.leg.assign(static_cast<std::size_t>(n), 0.f);
+    // Points of the route at least `kSpacing` apart, for a curvature that does not see waypoint jitter.
+    constexpr float kSpacing = 5;
+    auto farPoint = [&](int from, int dir) {
+        Vec3 p = Waypoint(from);
+        int k = from;
+        for (int guard = 0; guard < 8; ++guard) {
+            int nk = dir > 0 ? Next(k) : (k > 0 ? k - 1 : (loop ? n - 1 : 0));
+            if (nk == k) break;
+            k = nk;
+            if (glm::length(Waypoint(k) - p) >= kSpacing) break;
+        }
+        return Waypoint(k);
+    };
+    for (int i = 0; i < n; ++i) {
+        auto at = static_cast<std::size_t>(i);
+        route_.leg[at] = FlatDistance(Waypoint(Next(i)), Waypoint(i));
+        Vec3 p0 = farPoint(i, -1), p1 = Waypoint(i), p2 = farPoint(i, 1);
+        Vec3 a = Flat(p0 - p1), b = Flat(p2 - p1), c = Flat(p2 - p0);
+        float la = glm::length(a), lb = glm::length(b), lc = glm::length(c);
+        if (la < 0.5f || lb < 0.5f || lc < 0.5f) continue;
+        float cross = a.x * b.z - a.z * b.x;
+        float kappa = 2 * std::fabs(cross) / (la * lb * lc);
+        if (kappa > 1e-3f) route_.limit[at] = CornerSpeed(kappa);
+        float rise0 = (p1.y - p0.y) / la, rise1 = (p2.y - p1.y) / lb;
+        float crest = (rise0 - rise1) / (0.5f * (la + lb));  // > 0: the road falls away
+        if (crest > 2e-3f) route_.limit[at] = std::min(route_.limit[at], std::sqrt(0.85f * kG / crest));
+    }
+}
+
+// The speed to drive now: the slowest of what each waypoint ahead allows, after braking for it from here.
+// It looks as far ahead as it needs to stop from its speed.
+void AIDriver::RouteSpeed(const Vec3& pos, float v) {
+    int n = WaypointCount();
+    if (route_.container != waypointContainer || route_.count != n) StudyRoute();
+    float decel = brakingDecel * (0.78f + 0.22f * std::clamp(skill, 0.f, 1.f));
+    float horizon = std::min(600.f, v * v / (2 * decel) + 60);
+    float best = maxSpeed / 3.6f;
+    int i = currentWaypoint;
+    float along = FlatDistance(pos, Waypoint(i));
+    for (int guard = 0; guard < n; ++guard) {
+        int j = Next(i);
+        if (j == i) {
+            // The end of an open route: stop there.
+            best = std::min(best, std::sqrt(2 * decel * std::max(along - 2.f, 0.f)));
+            break;
+        }
+        float limit = route_.limit[static_cast<std::size_t>(i)];
+        if (limit < best)
+            best = std::min(best, std::sqrt(limit * limit + 2 * decel * std::max(along - 3.f, 0.f)));
+        along += route_.leg[static_cast<std::size_t>(i)];
+        if (along > horizon) break;
+        i = j;
+    }
+    desired_ = std::clamp(best * 3.6f, 12.f, maxSpeed);
+}
+
+// Other cars: lift behind a slower one, or move off the line to pass it on the side with room.
+void AIDriver::Traffic(const Vec3& pos, float v, float dt) {
+    Transform& t = transform();
+    Vec3 fwd = Flat(t.forward());
+    if (glm::dot(fwd, fwd) < 1e-6f) return;
+    fwd = glm::normalize(fwd);
+    Vec3 right(fwd.z, 0, -fwd.x);
+    float want = 0;  // where it wants its offset: 0 is its own line
+    bool blocked = false;
+    float nearest = 1e9f;
+    for (CarController* other : CarController::ActiveCars()) {
+        if (other == car_ || &other->world() != &world() || !other->isActiveAndEnabled()) continue;
+        Vec3 rel = Flat(other->transform().position() - pos);
+        float ahead = glm::dot(rel, fwd), side = glm::dot(rel, right);
+        if (ahead < 0.5f || ahead > 50 || std::fabs(side) > 3.5f) continue;
+        float otherV = glm::dot(Flat(other->forwardSpeed() * other->transform().forward()), fwd);
+        float closing = v - otherV;
+        float gap = ahead - carLength;
+        if (gap > nearest) continue;
+        nearest = gap;
+        if (closing < 0.3f && gap > 2) continue;  // pulling away: no matter
+        // Pass on the side away from it, if its own line leaves room there.
+        float dir = side > 0 ? -1.f : 1.f;
+        want = std::clamp(offset_ + dir * (2.6f - std::fabs(side) + 0.4f), -passWidth, passWidth);
+        // Would not clear it in time: lift to its speed, keeping a gap that grows with speed.
+        float keep = 2 + v * 0.25f;
+        float timeToHit = closing > 0.1f ? gap / closing : 1e9f;
+        if (std::fabs(side) < 2.3f && (gap < keep || timeToHit < 1.3f)) {
+            blocked = true;
+            float allowed =
+                std::max(0.f, otherV) + std::sqrt(2 * brakingDecel * std::max(0.f, gap - keep * 0.5f));
+            desired_ = std::min(desired_, allowed * 3.6f);
+        }
+    }
+    float rate = blocked ? 3.5f : 1.5f;  // m/s of sideways shift; back to its line more gently
+    float target = nearest < 1e8f ? want : 0.f;
+    offset_ += std::clamp(target - offset_, -rate * dt, rate * dt);
+    // A weaker driver wanders a little about its line.
+    noiseClock_ += dt;
+    float wander = (1 - std::clamp(skill, 0.f, 1.f)) * 0.8f * std::sin(noiseClock_ * 0.37f + 1.3f) *
+                   std::sin(noiseClock_ * 0.11f);
+    Vec3 routeRight(0.f);
+    int n = WaypointCount();
+    if (n > 0) {
+        Vec3 d = RouteDirection(std::clamp(currentWaypoint, 0, n - 1));
+        routeRight = Vec3(d.z, 0, -d.x);
+    }
+    aim_ = aimOnLine_ + routeRight * (offset_ + wander);
 }
 
 void AIDriver::Chase(const Vec3& pos) {

@@ -35,8 +35,20 @@ void CarController::Describe(TypeBuilder<CarController>& t) {
         .Property("speed", [](const CarController& c) { return Value(static_cast<double>(c.speedKmh())); });
 }
 
+namespace {
+std::vector<CarController*>& Traffic() {
+    static std::vector<CarController*> cars;
+    return cars;
+}
+}  // namespace
+
+const std::vector<CarController*>& CarController::ActiveCars() {
+    return Traffic();
+}
+
 CarController::~CarController() {
     if (physics_) physics_->RemoveStepListener(this);
+    std::erase(Traffic(), this);
 }
 
 void CarController::OnEnable() {
@@ -48,9 +60,11 @@ void CarController::OnEnable() {
         physics_->AddStepListener(StepPhase::AfterWheels, this);
     }
     rpm_ = idleRPM;
+    if (std::find(Traffic().begin(), Traffic().end(), this) == Traffic().end()) Traffic().push_back(this);
 }
 
 void CarController::OnDisable() {
+    std::erase(Traffic(), this);
     if (physics_) physics_->RemoveStepListener(this);
     physics_ = nullptr;
     // The wheels roll free once nobody drives them.

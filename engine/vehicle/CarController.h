@@ -25,6 +25,8 @@ class CarController : public Component, public StepListener {
     HT_COMPONENT(CarController)
   public:
     ~CarController() override;
+    // Every enabled car controller of every world (the traffic an AI driver looks out for).
+    static const std::vector<CarController*>& ActiveCars();
 
     CarInput input;
     // When false the car ignores its input and brakes gently to a halt (finish line, start countdown).

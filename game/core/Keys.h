@@ -43,6 +43,8 @@ struct Keys {
     static constexpr const char* LvlFailedAdCallDB = "LvlFailedAdCallDB";
     static constexpr const char* PauseAdCallDB = "PauseAdCallDB";
     static constexpr const char* PauseAd = "pausead";
+    static constexpr const char* RaceBestTime =
+        "RaceBestTime";  // + level: best race time, hundredths of a second
 
     // "car" + index, e.g. Car(5) = "car5".
     static std::string Car(int index) { return Indexed(CarStem, index); }

@@ -75,6 +75,10 @@ bool SoundControlSettings::ToggleSound(ht::World& w, bool soundOn) {
     return now;
 }
 
+bool SoundControlSettings::ToggleStoredSound(ht::World& w) {
+    return ToggleSound(w, w.prefs().GetInt(Keys::SoundControl, 0) != 0);
+}
+
 bool SoundControlSettings::ApplyControls(ht::World& w) {
     int scheme = w.prefs().GetInt(Keys::Controls, 0);
     auto& steering = ht::SteeringSettings::Of(w);

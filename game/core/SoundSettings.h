@@ -38,6 +38,8 @@ struct SoundControlSettings {
     void SetValues(ht::World& w);
     // Toggles sound; returns whether sound is now on. `soundOn` is the caller's view of the current state.
     bool ToggleSound(ht::World& w, bool soundOn);
+    // The sound button of a mode's pause menu: toggles from the stored "SoundControl" (missing reads off).
+    bool ToggleStoredSound(ht::World& w);
     // Shows the on or off icon and sets music 0.8 / buttons 1, or all 0.
     void ApplySound(bool on);
 

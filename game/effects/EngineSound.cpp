@@ -25,7 +25,13 @@ void EngineSound::Update() {
     float k = std::clamp((rpm - car_->idleRPM) / std::max(1.f, limit - car_->idleRPM), 0.f, 1.f);
     source->pitch = minPitch + (maxPitch - minPitch) * k;
     float throttle = car_->input.throttle;
-    source->volume = volume * (0.55f + 0.45f * throttle);
+    float fade = 1;
+    if (listener) {
+        float d = glm::length(listener->position() - transform().position());
+        fade = std::clamp((farDistance - d) / std::max(1.f, farDistance - nearDistance), 0.f, 1.f);
+        fade *= fade;
+    }
+    source->volume = volume * (0.55f + 0.45f * throttle) * fade;
 }
 
 }  // namespace game

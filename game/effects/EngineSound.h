@@ -16,6 +16,11 @@ class EngineSound : public ht::Component {
     float minPitch = 0.6f;
     float maxPitch = 2.2f;
     float volume = 0.6f;
+    // With a listener (the camera), the sound fades with distance: full within nearDistance, silent beyond
+    // farDistance (the computer cars).
+    ht::Transform* listener = nullptr;
+    float nearDistance = 8;
+    float farDistance = 120;
 
   protected:
     void Start() override;

@@ -2,10 +2,12 @@
 
 #include "engine/ui/Widgets.h"
 #include "game/Game.h"
+#include "script/CarCommands.h"
 #include "script/Runner.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace ht::script {
@@ -75,12 +77,35 @@ TEST_F(RunnerTest, ExitStatusIsZeroOneOrTwoAndNamesTheLine) {
         {"call Nobody.Do\n", 2, "no live component"},
         {"clock 2026-02-30T10:00:00\n", 2, "bad date"},
         {"device language Klingon\n", 2, "unknown language"},
+        {"wait nan\n", 2, "usage: wait"},
     };
     for (const auto& c : cases) {
         err.str("");
         EXPECT_EQ(Run(c.script), c.status) << c.script;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << c.script << " gave: " << err.str();
     }
+}
+
+TEST_F(RunnerTest, NumbersThatAreNotFiniteNeverReachTheCar) {
+    RegisterCarCommands(runner);
+    ASSERT_EQ(Run("load Game\nframes 2\n"), 0) << err.str();
+    const char* lines[] = {
+        "drive tag:Player throttle nan steer 0",           "drive tag:Player throttle 1 steer inf",
+        "drive tag:Player throttle 1 steer 0 brake 1e400", "drive tag:Player throttle -nan steer 0",
+        "contact enter tag:Player \"Respawn 1\" nan",      "expect position tag:Player near nan 0 0 within 5",
+    };
+    for (const char* line : lines) {
+        err.str("");
+        EXPECT_EQ(Run(line), 2) << line;
+        EXPECT_NE(err.str().find("cannot run this line"), std::string::npos)
+            << line << " gave: " << err.str();
+    }
+    // The car still stands where it was, in numbers.
+    ASSERT_EQ(Run("drive tag:Player throttle 0 steer 0\nframes 10\n"), 0) << err.str();
+    ht::GameObject* car = game.world().FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    ht::Vec3 p = car->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
 }
 
 TEST_F(RunnerTest, ClockAdvancesWithTheScriptsRealTimeAndTakesAZone) {

@@ -5,15 +5,15 @@
 #include "engine/platform/Log.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/FollowCamera.h"
-#include "engine/vehicle/SteeringSettings.h"
 #include "game/core/Keys.h"
 #include "game/hud/ResultScreens.h"
 #include "game/modes/common/IntroFlight.h"
+#include "game/modes/common/LevelClock.h"
+#include "game/modes/common/ModeSky.h"
+#include "game/modes/common/RunOperations.h"
 #include "game/modes/stunt/LevelDataScript.h"
 #include "game/modes/stunt/PlayerScript.h"
 #include "game/services/ads/AdsManager.h"
-
-#include <fmt/format.h>
 
 #include <cmath>
 
@@ -139,7 +139,7 @@ void IngameManager::Start() {
         settings.BackGroundMusic->Play();
     }
     // 5.
-    PickSky();
+    currentSkybox = PickSky(w, Skyboxes);
     // 6.
     SetControls();
     // 7. The level record.
@@ -187,16 +187,6 @@ void IngameManager::Start() {
     if (loadingScreen) loadingScreen->SetActive(false);
 }
 
-void IngameManager::PickSky() {
-    if (Skyboxes.empty()) return;
-    std::vector<int> choices;
-    for (int n = 0; n < static_cast<int>(Skyboxes.size()); ++n)
-        if (n < 2 || world().prefs().GetInt(Keys::Indexed(Keys::Skybox, n), 0) != 0) choices.push_back(n);
-    int pick = choices[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(choices.size())))];
-    currentSkybox = Skyboxes[static_cast<std::size_t>(pick)];
-    world().renderSettings().skybox = currentSkybox;
-}
-
 void IngameManager::SpawnPlayer() {
     if (PlayerVehicles.empty() || !spawnPoint) {
         ht::Log::Error("The stunt level has no car templates or no spawn point");
@@ -232,38 +222,28 @@ void IngameManager::ApplyOldCarHandicap() {
 }
 
 void IngameManager::SetControls() {
-    useSteeringWheel = SoundControlSettings::ApplyControls(world());
+    useSteeringWheel = ApplyControlScheme(world());
 }
 
 void IngameManager::HideObjects() {
-    for (auto* o : OptionalItems)
-        if (o) o->SetActive(false);
-    ht::SteeringSettings::Of(world()).useSteeringWheel = false;
+    ShowDrivingControls(world(), OptionalItems, false, useSteeringWheel);
 }
 
 void IngameManager::ShowObjects() {
-    for (auto* o : OptionalItems)
-        if (o) o->SetActive(true);
-    if (useSteeringWheel) ht::SteeringSettings::Of(world()).useSteeringWheel = true;
+    ShowDrivingControls(world(), OptionalItems, true, useSteeringWheel);
 }
 
 void IngameManager::ControlSound() {
-    bool on = world().prefs().GetInt(Keys::SoundControl, 0) != 0;
-    settings.ToggleSound(world(), on);
+    settings.ToggleStoredSound(world());
 }
 
 void IngameManager::PauseButton(ht::GameObject* panel) {
-    ads::ShowFullAds("end_game");
-    world().audio().listenerVolume = 0;
-    if (panel) panel->SetActive(true);
     HideObjects();
-    world().SetTimeScale(0);
+    pause_.Pause(world(), panel);
 }
 
 void IngameManager::ResumeButton(ht::GameObject* panel) {
-    world().SetTimeScale(1);
-    if (panel) panel->SetActive(false);
-    world().audio().listenerVolume = 1;
+    pause_.Resume(world(), panel);
     ShowObjects();
     SetControls();
     CheckSound();
@@ -285,56 +265,23 @@ void IngameManager::SkipBtn() {
 }
 
 void IngameManager::camAngleChange() {
-    bool was = camAngle;
-    camAngle = !camAngle;
-    if (!drivingCamera) return;
-    if (was) {
-        drivingCamera->distance = 8.0f;
-        drivingCamera->height = 4.0f;
-    } else {
-        drivingCamera->distance = 2.16f;
-        drivingCamera->height = 1.8f;
-    }
+    run::CamAngleChange(*this);
 }
 
 void IngameManager::ResetCar() {
-    UIGamePlay* hud = UIGamePlay::instance;
-    if (hud && hud->CheckLife()) {
-        if (auto* ps = playerScript()) ps->Respawn();
-    } else if (hud) {
-        hud->ShowPopupLiveButton();
-    }
-}
-
-void IngameManager::SetKinematic(bool kinematic) {
-    if (!Player) return;
-    if (auto* rb = Player->GetComponent<ht::Rigidbody>()) rb->isKinematic = kinematic;
+    run::ResetCar(*this);
 }
 
 void IngameManager::LifeLost() {
-    useTimer = false;
-    HideObjects();
-    SetKinematic(true);
-    world().SetTimeScale(0);
+    run::LifeLost(*this);
 }
 
 void IngameManager::ExtraLifeSuccess() {
-    ShowObjects();
-    useTimer = true;
-    SetKinematic(false);
-    if (auto* ps = playerScript()) ps->Respawn();
+    run::ExtraLifeSuccess(*this);
 }
 
 void IngameManager::TimeFinished() {
-    if (timeFinishedPanel) {
-        timeFinishedPanel->SetActive(true);
-        if (auto* countdown = timeFinishedPanel->GetComponentInChildren<game::TimeFinished>())
-            countdown->CallStart();
-    }
-    useTimer = false;
-    HideObjects();
-    SetKinematic(true);
-    world().SetTimeScale(0);
+    run::TimeFinished(*this);
 }
 
 void IngameManager::ExtraTimeBTN() {
@@ -346,12 +293,7 @@ void IngameManager::ExtraTimeReward() {
 }
 
 void IngameManager::ExtraTimeSuccess() {
-    world().SetTimeScale(1);
-    ShowObjects();
-    timer += 60;
-    useTimer = true;
-    SetKinematic(false);
-    if (timeFinishedPanel) timeFinishedPanel->SetActive(false);
+    run::ExtraTimeSuccess(*this);
 }
 
 void IngameManager::ActivatePanel(ht::GameObject* panel) {
@@ -371,28 +313,15 @@ void IngameManager::ownadCloseClick() {
 }
 
 void IngameManager::Update() {
-    if (Rotateskybox && currentSkybox)
-        currentSkybox->SetFloat(
-            "_Rotation", static_cast<float>(world().time().time - levelStartTime_) * skyboxRotationSpeed);
+    if (Rotateskybox)
+        RotateSky(currentSkybox.get(), static_cast<float>(world().time().time - levelStartTime_),
+                  skyboxRotationSpeed);
     if (!useTimer || GameFinished) return;
     if (currentLevel <= 3) {
         if (TimeShow) TimeShow->text = "UNLIMITED";
         return;
     }
-    timer -= world().time().deltaTime;
-    int whole = static_cast<int>(timer);
-    minutes = whole / 60;
-    seconds = whole % 60;
-    if (TimeShow) TimeShow->text = fmt::format("{:02}:{:02}", minutes, seconds);
-    if (timer <= 0) {
-        TimeFinished();
-        return;
-    }
-    if (minutes == 0 && seconds <= 14) {
-        if (TimeShow && TimeShow->color != ht::Color::Red()) TimeShow->color = ht::Color::Red();
-        return;
-    }
-    if (timer > 15 && TimeShow && TimeShow->color != ht::Color::Green()) TimeShow->color = ht::Color::Green();
+    if (TickLevelClock({timer, minutes, seconds, TimeShow}, world().time().deltaTime)) TimeFinished();
 }
 
 void IngameManager::LateUpdate() {

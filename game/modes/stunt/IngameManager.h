@@ -8,6 +8,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/SoundSettings.h"
 #include "game/hud/UIGamePlay.h"
+#include "game/modes/common/DrivingControls.h"
+#include "game/modes/common/LevelReward.h"
 
 #include <functional>
 #include <memory>
@@ -132,10 +134,9 @@ class IngameManager : public ht::Component, public LivesListener {
   private:
     void SpawnPlayer();
     void ApplyOldCarHandicap();
-    void PickSky();
-    void SetKinematic(bool kinematic);
     int oldCarSubscription_ = 0;
-    bool rewardTaken_ = false;
+    PauseControl pause_;
+    LevelReward reward_;
     double levelStartTime_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SoundManager.h"
 #include "game/hud/UIGamePlay.h"
+#include "game/modes/common/RespawnPath.h"
 #include "game/modes/stunt/IngameManager.h"
 #include "game/modes/stunt/LevelDataScript.h"
 
@@ -66,17 +67,7 @@ void PlayerScript::Start() {
             PathGroup = record->checkpoints;
         }
     }
-    if (PathGroup) {
-        // Every active transform below the group, parents before their children, siblings in order.
-        std::function<void(ht::Transform*)> walk = [&](ht::Transform* t) {
-            for (ht::Transform* c : t->children()) {
-                if (!c->gameObject().activeSelf()) continue;
-                path.push_back(c);
-                walk(c);
-            }
-        };
-        walk(PathGroup);
-    }
+    path = CollectRespawnPath(PathGroup);
     if (path.empty()) {
         ht::Log::Warn("The level has no respawn points: the car respawns where it started");
         auto& start = world().CreateObject("Respawn 0");
@@ -134,14 +125,7 @@ void PlayerScript::Reposition() {
     if (!PosReset) return;
     ht::Vec3 pos = PosReset->position();
     ht::Quat rot = PosReset->rotation();
-    if (RB) {
-        RB->velocity = ht::Vec3(0.f);
-        RB->angularVelocity = ht::Vec3(0.f);
-        RB->Teleport(pos, rot);
-    } else {
-        transform().SetPosition(pos);
-        transform().SetRotation(rot);
-    }
+    PutCarAt(transform(), RB, pos, rot);
     if (managerScript && managerScript->drivingCameraObject)
         managerScript->drivingCameraObject->transform().SetPosition(pos);
     transform().SetRotation(rot);

@@ -7,6 +7,8 @@
 #include "game/core/Keys.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
+#include "game/modes/common/RunOperations.h"
+#include "game/modes/common/SceneChange.h"
 #include "game/modes/stunt/IngameManager.h"
 #include "game/modes/stunt/LevelDataScript.h"
 #include "game/services/ads/AdsManager.h"
@@ -16,7 +18,7 @@ namespace {
 
 constexpr int kBaseRewardEarly = 250;  // levels 1-3
 constexpr int kBaseReward = 500;
-constexpr int kAdRewardFactor = 3;
+constexpr int kAdRewardFactor = LevelReward::kAdFactor;
 constexpr double kFinishDelay = 3.0;
 
 void SetText(ht::Text* t, int v) {
@@ -26,16 +28,10 @@ void SetText(ht::Text* t, int v) {
 }  // namespace
 
 void IngameManager::LevelFinished() {
-    if (drivingCamera) drivingCamera->following = false;
-    if (drivingCameraObject && currentLevel >= 0 && currentLevel < static_cast<int>(LevlesScript.size())) {
-        auto* record = LevlesScript[static_cast<std::size_t>(currentLevel)];
-        if (record && record->finishCameraTargetPosition) {
-            auto& cam = drivingCameraObject->transform();
-            cam.SetParent(nullptr, true);
-            cam.SetPosition(record->finishCameraTargetPosition->position());
-            cam.SetRotation(record->finishCameraTargetPosition->rotation());
-        }
-    }
+    const LevelDataScript* record = currentLevel >= 0 && currentLevel < static_cast<int>(LevlesScript.size())
+                                        ? LevlesScript[static_cast<std::size_t>(currentLevel)]
+                                        : nullptr;
+    run::PlaceFinishCamera(*this, record ? record->finishCameraTargetPosition : nullptr);
     GameFinished = true;
     if (MissionFailPanel && MissionFailPanel->activeSelf()) MissionFailPanel->SetActive(false);
     HideObjects();
@@ -92,36 +88,16 @@ void IngameManager::UnlockNextLevel() {
         prefs.SetInt(Keys::HighLevelStunt, currentLevel + 1);
 }
 
-namespace {
-// Adds coins without wrapping past the largest balance a profile can hold.
-void AddCoins(ht::PreferenceStore& prefs, int amount) {
-    long long total = static_cast<long long>(prefs.GetInt(Keys::TotalPoint, 0)) + amount;
-    prefs.SetInt(Keys::TotalPoint, static_cast<int>(std::clamp<long long>(total, INT32_MIN, INT32_MAX)));
-}
-}  // namespace
-
 void IngameManager::CollectReward() {
-    if (rewardTaken_) return;
-    rewardTaken_ = true;
-    AddCoins(world().prefs(), points);
-    if (UIGamePlay::instance) UIGamePlay::instance->EffectCoinReward(0, points);
-    if (buttonBot1) buttonBot1->SetActive(false);
-    if (buttonBot2) buttonBot2->SetActive(true);
+    reward_.Collect(world(), points, buttonBot1, buttonBot2);
 }
 
 void IngameManager::WatchAdsX2Reward() {
-    if (rewardTaken_) return;
-    ads::ShowReward([this] { WatchAdsX2RewardSuccess(); });
+    reward_.AskTripled([this] { WatchAdsX2RewardSuccess(); });
 }
 
 void IngameManager::WatchAdsX2RewardSuccess() {
-    if (rewardTaken_) return;
-    rewardTaken_ = true;
-    AddCoins(world().prefs(), kAdRewardFactor * points);
-    if (UIGamePlay::instance) UIGamePlay::instance->EffectCoinReward(1, kAdRewardFactor * points);
-    if (buttonBot1) buttonBot1->SetActive(false);
-    if (buttonBot2) buttonBot2->SetActive(true);
-    if (MissionComplete::instance) MissionComplete::instance->EndCountDown();
+    reward_.CollectTripled(world(), points, buttonBot1, buttonBot2);
 }
 
 void IngameManager::NextLevel() {
@@ -149,19 +125,15 @@ void IngameManager::NextLevel() {
 }
 
 void IngameManager::RestartLevel() {
-    if (loadingScreen) loadingScreen->SetActive(true);
-    world().LoadScene(world().activeSceneIndex());
+    ReloadLevelScene(world(), loadingScreen);
 }
 
 void IngameManager::LoadScene(std::string SceneName) {
-    if (loadingScreen) loadingScreen->SetActive(true);
-    world().LoadScene(SceneName);
+    LoadNamedScene(world(), loadingScreen, SceneName);
 }
 
 void IngameManager::modeSelectionClick() {
-    world().prefs().SetInt(Keys::ModeSelection, 1);
-    if (loadingScreen) loadingScreen->SetActive(true);
-    world().LoadScene(1);
+    LoadModeSelection(world(), loadingScreen);
 }
 
 void IngameManager::LevelFail() {

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/vehicle/PlayerCarControl.h"
+#include "game/modes/common/LevelFiles.h"
 #include "game/modes/stunt/IngameManager.h"
 #include "game/modes/stunt/LevelDataScript.h"
 #include "game/modes/stunt/StuntScene.h"
@@ -16,25 +17,11 @@ namespace game {
 namespace {
 constexpr int kStuntRecords = 16;  // record 0 and levels 1 to 15
 
-struct LoadedLevel {
-    std::shared_ptr<const StuntLevelData> data;
-    std::string error;
-};
-
 // The level files are read once per run: every restart of the scene uses the same checked data.
-const std::vector<LoadedLevel>& Levels() {
-    static const std::vector<LoadedLevel> levels = [] {
-        std::vector<LoadedLevel> out(kStuntRecords);
-        for (int n = 0; n < kStuntRecords; ++n) {
-            try {
-                out[static_cast<std::size_t>(n)].data = std::make_shared<const StuntLevelData>(
-                    LoadStuntLevel(StuntLevelFolder() / fmt::format("level_{:02}.json", n), n));
-            } catch (const std::exception& e) {
-                out[static_cast<std::size_t>(n)].error = e.what();
-            }
-        }
-        return out;
-    }();
+const std::vector<LoadedLevelFile<StuntLevelData>>& Levels() {
+    static const auto levels = ReadLevelFiles<StuntLevelData>(kStuntRecords, [](int n) {
+        return LoadStuntLevel(StuntLevelFolder() / fmt::format("level_{:02}.json", n), n);
+    });
     return levels;
 }
 }  // namespace
@@ -44,10 +31,7 @@ void AddPlayerControls(ht::World&, ht::GameObject& car) {
 }
 
 std::vector<std::string> CheckStuntLevelFiles() {
-    std::vector<std::string> errors;
-    for (auto& l : Levels())
-        if (!l.error.empty()) errors.push_back(l.error);
-    return errors;
+    return LevelFileErrors(Levels());
 }
 
 void AddStuntLevelRecords(ht::World& w, IngameManager& m) {
@@ -56,7 +40,7 @@ void AddStuntLevelRecords(ht::World& w, IngameManager& m) {
         auto& obj = w.CreateObject(fmt::format("Level {}", n));
         obj.SetActive(false);
         auto& rec = obj.AddComponent<LevelDataScript>();
-        const LoadedLevel& level = Levels()[static_cast<std::size_t>(n)];
+        const auto& level = Levels()[static_cast<std::size_t>(n)];
         if (level.data) {
             rec.LevelTimer = level.data->timeLimit;
             rec.data = level.data;

@@ -1,5 +1,6 @@
 // Reading and checking stunt level files. Every problem names the file and the JSON path of the field.
 
+#include "game/modes/stunt/levels/LevelFileReader.h"
 #include "game/modes/stunt/levels/StuntLevelData.h"
 
 #include "game/Content.h"
@@ -49,7 +50,9 @@ const char* PieceTypeName(PieceType type) {
 
 namespace {
 
-using nlohmann::json;
+using levelfile::json;
+using levelfile::Num;
+using levelfile::Reader;
 
 constexpr float kMaxTakeOffKmh = 150;    // a jump may ask for at most this at the lip
 constexpr float kMinJumpWindowKmh = 20;  // between the slowest and fastest good take-off
@@ -60,143 +63,6 @@ const std::initializer_list<PieceType> kAllTypes = {
     PieceType::Straight, PieceType::CurveLeft,  PieceType::CurveRight,
     PieceType::RampUp,   PieceType::RampDown,   PieceType::Jump,
     PieceType::Bridge,   PieceType::BankedLeft, PieceType::BankedRight};
-
-std::string Num(float v) {
-    std::string s = fmt::format("{:.2f}", v);
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
-
-const char* TypeName(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "true/false";
-        case json::value_t::string:
-            return "text";
-        case json::value_t::array:
-            return "a list";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "a number";
-    }
-}
-
-// Reads one file's JSON, remembering where it is so that every problem can name its field.
-class Reader {
-  public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
-
-    [[noreturn]] void Fail(const std::string& path, const std::string& problem) const {
-        throw LevelFileError(file_, path, problem);
-    }
-
-    // An object at `path`: fields are taken one by one, and any field left over is reported as unknown.
-    class Object {
-      public:
-        Object(const Reader& r, const json& j, std::string path) : r_(r), j_(j), path_(std::move(path)) {
-            if (!j_.is_object())
-                r_.Fail(path_.empty() ? "(top level)" : path_,
-                        fmt::format("must be an object, not {}", TypeName(j_)));
-        }
-        const std::string& path() const { return path_; }
-        std::string Field(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
-        bool Has(const std::string& key) const { return j_.contains(key); }
-
-        const json* Get(const std::string& key) {
-            used_.push_back(key);
-            auto it = j_.find(key);
-            return it == j_.end() ? nullptr : &*it;
-        }
-        const json& Need(const std::string& key) {
-            const json* v = Get(key);
-            if (!v) r_.Fail(Field(key), "is missing");
-            return *v;
-        }
-        float Number(const std::string& key, std::optional<float> def, float min, float max) {
-            const json* v = Get(key);
-            if (!v) {
-                if (!def) r_.Fail(Field(key), "is missing");
-                return *def;
-            }
-            return r_.CheckNumber(*v, Field(key), min, max);
-        }
-        int Integer(const std::string& key, std::optional<int> def, int min, int max) {
-            const json* v = Get(key);
-            if (!v) {
-                if (!def) r_.Fail(Field(key), "is missing");
-                return *def;
-            }
-            if (!v->is_number())
-                r_.Fail(Field(key), fmt::format("must be a whole number, not {}", TypeName(*v)));
-            double d = v->get<double>();
-            if (d != std::floor(d)) r_.Fail(Field(key), "must be a whole number");
-            if (d < min) r_.Fail(Field(key), fmt::format("must be at least {}", min));
-            if (d > max) r_.Fail(Field(key), fmt::format("must be at most {}", max));
-            return static_cast<int>(d);
-        }
-        bool Bool(const std::string& key, bool def) {
-            const json* v = Get(key);
-            if (!v) return def;
-            if (!v->is_boolean())
-                r_.Fail(Field(key), fmt::format("must be true or false, not {}", TypeName(*v)));
-            return v->get<bool>();
-        }
-        std::string String(const std::string& key, std::optional<std::string> def) {
-            const json* v = Get(key);
-            if (!v) {
-                if (!def) r_.Fail(Field(key), "is missing");
-                return *def;
-            }
-            if (!v->is_string()) r_.Fail(Field(key), fmt::format("must be text, not {}", TypeName(*v)));
-            return v->get<std::string>();
-        }
-        // Reports the first field that nothing asked for ("note" is always allowed, for designers' remarks).
-        void Done(const std::string& what) const {
-            for (auto it = j_.begin(); it != j_.end(); ++it) {
-                if (it.key() == "note") continue;
-                if (std::find(used_.begin(), used_.end(), it.key()) == used_.end())
-                    r_.Fail(Field(it.key()), fmt::format("is not a field of {}", what));
-            }
-        }
-
-      private:
-        const Reader& r_;
-        const json& j_;
-        std::string path_;
-        std::vector<std::string> used_;
-    };
-
-    float CheckNumber(const json& v, const std::string& path, float min, float max) const {
-        if (!v.is_number()) Fail(path, fmt::format("must be a number, not {}", TypeName(v)));
-        double d = v.get<double>();
-        if (!std::isfinite(d)) Fail(path, "must be a finite number");
-        if (d < min) Fail(path, fmt::format("must be at least {}", Num(min)));
-        if (d > max) Fail(path, fmt::format("must be at most {}", Num(max)));
-        return static_cast<float>(d);
-    }
-
-    const json& List(const json* v, const std::string& path) const {
-        if (!v->is_array()) Fail(path, fmt::format("must be a list, not {}", TypeName(*v)));
-        return *v;
-    }
-
-    ht::Color Colour(const json& v, const std::string& path) const {
-        if (!v.is_array() || v.size() != 3)
-            Fail(path, "must be a list of three numbers [red, green, blue], each 0 to 1");
-        float c[3];
-        for (std::size_t i = 0; i < 3; ++i)
-            c[i] = CheckNumber(v[i], fmt::format("{}[{}]", path, i), 0, 1);
-        return {c[0], c[1], c[2], 1};
-    }
-
-  private:
-    std::string file_;
-};
 
 LevelPalette ThemePalette(const std::string& theme) {
     using ht::Color;
@@ -371,17 +237,59 @@ void CheckTrackClear(const Reader& r, const StuntLevelData& level) {
 
 }  // namespace
 
-StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileName, int levelNumber) {
-    Reader r(fileName);
-    if (levelNumber < 0) {
-        static const std::regex kName(R"(level_(\d+)\.json)");
-        std::smatch m;
-        std::string base = std::filesystem::path(fileName).filename().string();
-        if (std::regex_match(base, m, kName)) levelNumber = std::stoi(m[1].str());
-    }
-    json root;
+namespace levelfile {
+
+json ParseJson(std::string_view text, const Reader& r) {
+    // Where the parser is, kept from its events, so that a number it cannot hold names its field.
+    struct Frame {
+        bool array = false;
+        int started = 0;  // arrays: elements begun so far
+        std::string key;  // objects: the last key read
+    };
+    std::vector<Frame> stack;
+    auto begin = [&] {
+        if (!stack.empty() && stack.back().array) ++stack.back().started;
+    };
+    json::parser_callback_t track = [&](int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start:
+                begin();
+                stack.push_back({false, 0, {}});
+                break;
+            case json::parse_event_t::array_start:
+                begin();
+                stack.push_back({true, 0, {}});
+                break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                if (!stack.empty()) stack.pop_back();
+                break;
+            case json::parse_event_t::key:
+                if (!stack.empty()) stack.back().key = parsed.get<std::string>();
+                break;
+            case json::parse_event_t::value:
+                begin();
+                break;
+        }
+        return true;
+    };
+    auto where = [&] {
+        std::string path;
+        for (std::size_t i = 0; i < stack.size(); ++i) {
+            const Frame& f = stack[i];
+            if (f.array) {
+                int index = i + 1 == stack.size() ? f.started : f.started - 1;
+                path += fmt::format("[{}]", index);
+            } else if (!f.key.empty()) {
+                path += (path.empty() ? "" : ".") + f.key;
+            }
+        }
+        return path;
+    };
     try {
-        root = json::parse(text.begin(), text.end());
+        return json::parse(text.begin(), text.end(), track);
+    } catch (const json::out_of_range& e) {
+        r.Fail(where(), "is a number too large to hold");
     } catch (const json::parse_error& e) {
         // nlohmann's message ends in the detail after "parse error at ...: "; keep the byte position.
         std::string what = e.what();
@@ -389,6 +297,24 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
         r.Fail("",
                fmt::format("not valid JSON ({})", colon == std::string::npos ? what : what.substr(colon)));
     }
+}
+
+}  // namespace levelfile
+
+StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileName, int levelNumber) {
+    return levelfile::ParseTrackLevel(text, fileName, levelNumber, {});
+}
+
+StuntLevelData levelfile::ParseTrackLevel(std::string_view text, const std::string& fileName, int levelNumber,
+                                          const TrackRules& rules) {
+    Reader r(fileName);
+    if (levelNumber < 0) {
+        static const std::regex kName(R"(level_(\d+)\.json)");
+        std::smatch m;
+        std::string base = std::filesystem::path(fileName).filename().string();
+        if (std::regex_match(base, m, kName)) levelNumber = std::stoi(m[1].str());
+    }
+    json root = levelfile::ParseJson(text, r);
 
     StuntLevelData level;
     level.file = fileName;
@@ -398,7 +324,7 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
     if (level.name.empty()) r.Fail("name", "must not be empty");
 
     const json& limit = top.Need("time_limit");
-    if (limit.is_string()) {
+    if (limit.is_string() && rules.untimedEarlyLevels) {
         if (limit.get<std::string>() != "unlimited")
             r.Fail("time_limit", "must be a number of seconds or \"unlimited\"");
         if (levelNumber > 3)
@@ -431,10 +357,21 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
 
     const json& pieces = r.List(&top.Need("pieces"), "pieces");
     if (pieces.size() < 2) r.Fail("pieces", "a track needs at least 2 pieces");
-    for (std::size_t i = 0; i < pieces.size(); ++i)
+    if (pieces.size() > static_cast<std::size_t>(kMaxPieces))
+        r.Fail("pieces",
+               fmt::format("a track may have at most {} pieces, this one has {}", kMaxPieces, pieces.size()));
+    float run = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
         level.pieces.push_back(ReadPiece(r, pieces[i], Piece(static_cast<int>(i)), level));
-    if (level.pieces.front().type != PieceType::Straight || level.pieces.front().length < 20)
-        r.Fail("pieces[0]", "the track must start with a straight of at least 20 m (the start area)");
+        run += level.pieces.back().Run();
+        if (run > kMaxTrackLength)
+            r.Fail(Piece(static_cast<int>(i)),
+                   fmt::format("the track is longer than {} m by here", Num(kMaxTrackLength)));
+    }
+    if (level.pieces.front().type != PieceType::Straight || level.pieces.front().length < rules.firstStraight)
+        r.Fail("pieces[0]",
+               fmt::format("the track must start with a straight of at least {} m (the start area)",
+                           Num(rules.firstStraight)));
     if (level.pieces.back().type == PieceType::Jump)
         r.Fail(Piece(static_cast<int>(level.pieces.size()) - 1),
                "the track cannot end with a jump: the finish "
@@ -452,6 +389,9 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
 
     // Coins: numbered 1, 2, 3 ... in the order they are met along the track.
     const json& coins = r.List(&top.Need("coins"), "coins");
+    if (coins.size() > static_cast<std::size_t>(kMaxCoins))
+        r.Fail("coins",
+               fmt::format("a level may have at most {} coins, this one has {}", kMaxCoins, coins.size()));
     for (std::size_t i = 0; i < coins.size(); ++i) {
         std::string path = fmt::format("coins[{}]", i);
         Reader::Object o(r, coins[i], path);
@@ -522,6 +462,8 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
 
     if (const json* zones = top.Get("camera_zones")) {
         r.List(zones, "camera_zones");
+        if (zones->size() > static_cast<std::size_t>(kMaxCameraZones))
+            r.Fail("camera_zones", fmt::format("a level may have at most {} camera zones", kMaxCameraZones));
         for (std::size_t i = 0; i < zones->size(); ++i) {
             Reader::Object o(r, (*zones)[i], fmt::format("camera_zones[{}]", i));
             CameraZone z;
@@ -537,6 +479,8 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
 
     if (const json* decorations = top.Get("decorations")) {
         r.List(decorations, "decorations");
+        if (decorations->size() > static_cast<std::size_t>(kMaxDecorations))
+            r.Fail("decorations", fmt::format("a level may have at most {} decorations", kMaxDecorations));
         for (std::size_t i = 0; i < decorations->size(); ++i) {
             Reader::Object o(r, (*decorations)[i], fmt::format("decorations[{}]", i));
             Decoration d;
@@ -580,7 +524,8 @@ StuntLevelData ParseStuntLevel(std::string_view text, const std::string& fileNam
         o.Done("scatter");
     }
 
-    top.Done("a level");
+    if (rules.extra) rules.extra(r, top, level);
+    top.Done(rules.what);
     CheckTrackClear(r, level);
     return level;
 }

@@ -38,7 +38,6 @@ constexpr float kRailHeight = 0.9f;
 constexpr float kRailWidth = 0.35f;
 constexpr float kPillarSpacing = 24;
 constexpr float kPillarLength = 45;
-constexpr float kFallCell = 32;      // fall zones: cells of the ground plan
 constexpr float kFallMargin = 50;    // how far beside the track the cells reach
 constexpr float kFallClearance = 6;  // metres below the lowest road over a cell
 constexpr float kFallThickness = 8;
@@ -451,12 +450,16 @@ struct CellHash {
 // lowest road (or flight line over a gap) above that cell, so that no zone reaches the road and a car that
 // leaves the road meets one after a short fall. Neighbouring cells differ in height so that a car over a cell
 // border enters one zone first. One more box under everything catches a car thrown far off.
-void FallZones(ht::World& world, Transform& parent, const StuntLevelData& level) {
+}  // namespace
+
+GameObject& BuildFallZones(ht::World& world, Transform& parent, const StuntLevelData& level,
+                           const FallZoneKind& kind) {
+    const float cell = kind.cell;
     const auto& samples = level.layout.samples();
-    GameObject& holder = Child(world, parent, "FallZones");
+    GameObject& holder = Child(world, parent, kind.holder);
     std::unordered_map<CellKey, float, CellHash> lowest;  // lowest road reaching over the cell
     std::unordered_map<CellKey, float, CellHash> near;    // lowest road within the margin
-    auto cellOf = [](float v) { return static_cast<int>(std::floor(v / kFallCell)); };
+    auto cellOf = [cell](float v) { return static_cast<int>(std::floor(v / cell)); };
     float minY = 1e9f;
     Vec3 lo(1e9f), hi(-1e9f);
     for (const auto& s : samples) {
@@ -486,29 +489,39 @@ void FallZones(ht::World& world, Transform& parent, const StuntLevelData& level)
         auto it = lowest.find(key);
         float road = it != lowest.end() ? it->second : nearLow;
         float top = std::floor(road - kFallClearance) - ((key.x + key.z) % 2 != 0 ? 0.5f : 0.f);
-        Vec3 centre((static_cast<float>(key.x) + 0.5f) * kFallCell, top - kFallThickness / 2,
-                    (static_cast<float>(key.z) + 0.5f) * kFallCell);
-        GameObject& zone = Child(world, holder.transform(), fmt::format("Fall Zone {}", ++n), centre);
-        zone.tag = "collider";
+        Vec3 centre((static_cast<float>(key.x) + 0.5f) * cell, top - kFallThickness / 2,
+                    (static_cast<float>(key.z) + 0.5f) * cell);
+        GameObject& zone = Child(world, holder.transform(), fmt::format("{} {}", kind.zone, ++n), centre);
+        zone.tag = kind.tag;
         auto& box = zone.AddComponent<ht::BoxCollider>();
         box.isTrigger = true;
-        box.size = Vec3(kFallCell, kFallThickness, kFallCell);
+        box.size = Vec3(cell, kFallThickness, cell);
     }
     // Under everything.
     float span = std::max(hi.x - lo.x, hi.z - lo.z) + 800;
-    GameObject& floor = Child(world, holder.transform(), "Fall Zone Floor",
+    GameObject& floor = Child(world, holder.transform(), kind.zone + " Floor",
                               Vec3((lo.x + hi.x) / 2, minY - 40 - 15, (lo.z + hi.z) / 2));
-    floor.tag = "collider";
+    floor.tag = kind.tag;
     auto& box = floor.AddComponent<ht::BoxCollider>();
     box.isTrigger = true;
     box.size = Vec3(span, 30, span);
+    return holder;
 }
-
-}  // namespace
 
 void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevelData& level) {
     ht::World::BuildScope scope(world);
-    Transform& root = record.transform();
+    BuiltTrack t = BuildTrack(world, record.transform(), level);
+    record.spawnPoint = t.spawnPoint;
+    record.checkpoints = t.checkpoints;
+    record.CheckPointsArea = t.checkPointsArea;
+    record.CameraPosition = t.cameraPosition;
+    record.finishCameraTargetPosition = t.finishCamera;
+    record.route = t.route;
+    record.LevelTimer = level.timeLimit;
+}
+
+BuiltTrack BuildTrack(ht::World& world, Transform& root, const StuntLevelData& level, float fallCell) {
+    BuiltTrack built;
     const TrackLayout& layout = level.layout;
     const auto& samples = layout.samples();
     const LevelPalette& pal = level.palette;
@@ -553,10 +566,10 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
     const TrackSample start = layout.AtPiece(0, std::min(1.f, 8.f / level.pieces.front().Run()));
     GameObject& spawn =
         Child(world, root, "SpawnPoint", start.position + start.up * kRespawnLift, start.rotation());
-    record.spawnPoint = &spawn.transform();
+    built.spawnPoint = &spawn.transform();
 
     GameObject& checkpoints = Child(world, root, "Checkpoints");
-    record.checkpoints = &checkpoints.transform();
+    built.checkpoints = &checkpoints.transform();
     Child(world, checkpoints.transform(), "Respawn 0", spawn.transform().localPosition,
           spawn.transform().localRotation);
     for (const LevelCoin& c : level.coins) {
@@ -566,11 +579,11 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
     }
 
     GameObject& area = Child(world, root, "CheckPointsArea");
-    record.CheckPointsArea = &area;
+    built.checkPointsArea = &area;
     for (const LevelCoin& c : level.coins)
         Coin(world, area.transform(), level, c);
 
-    FallZones(world, root, level);
+    built.fallZones = &BuildFallZones(world, root, level, {fallCell}).transform();
 
     // Finish line.
     const TrackSample line = layout.AtDistance(layout.finishDistance());
@@ -580,19 +593,20 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
     gate.isTrigger = true;
     gate.size = Vec3(line.width + 1, 5, 3);
     FinishArch(world, finish, line, pal);
+    built.finish = &finish;
 
     // Cameras: the intro anchor above and behind the start, the finish view beside the line.
     Vec3 flatForward = glm::normalize(Vec3(start.forward.x, 0, start.forward.z));
     Child(world, root, "CameraPosition", start.position - flatForward * 16.f + Vec3(0, 11, 0),
           YawOnly(flatForward));
-    record.CameraPosition = &root.Find("CameraPosition")->gameObject().transform();
+    built.cameraPosition = &root.Find("CameraPosition")->gameObject().transform();
     Vec3 lineForward = glm::normalize(Vec3(line.forward.x, 0, line.forward.z));
     Vec3 lineRight = glm::normalize(Vec3(line.right.x, 0, line.right.z));
     Vec3 finishCam = line.position + lineRight * (line.width / 2 + 9) + lineForward * 12.f + Vec3(0, 5, 0);
     GameObject& finishCamera = Child(world, root, "FinishCamera", finishCam);
     Vec3 look = glm::normalize(line.position + Vec3(0, 1, 0) - finishCam);
     finishCamera.transform().localRotation = glm::quatLookAtLH(look, Vec3(0, 1, 0));
-    record.finishCameraTargetPosition = &finishCamera.transform();
+    built.finishCamera = &finishCamera.transform();
 
     GameObject& zones = Child(world, root, "CameraZones");
     int zoneNumber = 0;
@@ -610,13 +624,12 @@ void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevel
         change.camAngle = z.height.value_or(change.camAngle);
     }
 
-    record.route.clear();
+    // The intro's flight path: the centre line from the start to the finish, in world space.
     constexpr float kRouteStep = 8;
     for (float d = 0; d < layout.finishDistance(); d += kRouteStep)
-        record.route.push_back(root.TransformPoint(layout.AtDistance(d).position));
-    record.route.push_back(root.TransformPoint(line.position));
-
-    record.LevelTimer = level.timeLimit;
+        built.route.push_back(root.TransformPoint(layout.AtDistance(d).position));
+    built.route.push_back(root.TransformPoint(line.position));
+    return built;
 }
 
 std::function<void(LevelDataScript&)> StuntLevelBuildFunction() {

@@ -26,6 +26,7 @@
 #include "game/modes/stunt/levels/StuntLevelData.h"
 
 #include <functional>
+#include <string>
 
 namespace game {
 
@@ -45,7 +46,35 @@ class CoinSpin : public ht::Component {
 // Height of the respawn and spawn points above the road surface (the car's origin is the ground under it).
 constexpr float kRespawnLift = 0.5f;
 
+// What BuildTrack made, for the mode that builds on it.
+struct BuiltTrack {
+    ht::Transform* spawnPoint = nullptr;
+    ht::Transform* checkpoints = nullptr;
+    ht::GameObject* checkPointsArea = nullptr;
+    ht::Transform* fallZones = nullptr;
+    ht::GameObject* finish = nullptr;
+    ht::Transform* cameraPosition = nullptr;
+    ht::Transform* finishCamera = nullptr;
+    std::vector<ht::Vec3> route;  // the centre line from start to finish, world space (the intro's path)
+};
+
+// The objects above under `root` (the caller holds the world's build scope). The fall zones are square cells
+// of `fallCell` metres on the ground plan: larger cells mean fewer volumes (and fall a little further).
+inline constexpr float kStuntFallCell = 32;
+BuiltTrack BuildTrack(ht::World& world, ht::Transform& root, const StuntLevelData& level,
+                      float fallCell = kStuntFallCell);
 void BuildStuntLevel(ht::World& world, LevelDataScript& record, const StuntLevelData& level);
+
+// A set of fall zones (BuildTrack makes the player's): cells of `cell` metres, each a trigger tagged `tag`
+// named "<zone> N" under an object named `holder`, and "<zone> Floor" under the whole level.
+struct FallZoneKind {
+    float cell = kStuntFallCell;
+    std::string tag = "collider";
+    std::string holder = "FallZones";
+    std::string zone = "Fall Zone";
+};
+ht::GameObject& BuildFallZones(ht::World& world, ht::Transform& parent, const StuntLevelData& level,
+                               const FallZoneKind& kind);
 
 // A LevelDataScript::build function that builds from the record's own `data` (nothing when it has none).
 std::function<void(LevelDataScript&)> StuntLevelBuildFunction();
