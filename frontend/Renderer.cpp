@@ -283,21 +283,25 @@ std::uint64_t Renderer::Prepare(World& world) {
     sig.Add(Camera::Main(world));
     sig.Add(quality_.renderScale);
     sig.Add(shadowMapSize_);
-    return sig.value();
+    viewSignature_ = sig.value();
+    return viewSignature_;
 }
 
 void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
     stats_ = {};
     markTicks_ = 0;
     Mark(untimed_);
+    const bool prepared = prepared_;
     if (!prepared_) {
         ++frame_;
         Gather(world);
     }
     prepared_ = false;
+    bool targetCameras = false;
 
     for (Camera* cam : world.FindObjectsOfType<Camera>()) {
         if (!cam->enabled() || cam->targetTexture.empty()) continue;
+        targetCameras = true;
         auto& target = namedTargets_[cam->targetTexture];
         if (!target) {
             target = std::make_unique<RenderTarget>();
@@ -324,6 +328,7 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
         bool offscreen = sw < screenWidth || sh < screenHeight || smooth;
         if (offscreen && (!scene_.valid() || scene_.kind() != RenderTarget::Kind::Texture2D ||
                           scene_.width() != sw || scene_.height() != sh)) {
+            sceneHeld_ = false;
             if (!scene_.CreateTexture2D(sw, sh) && !sceneWarned_) {
                 Log::Warn("Renderer: no {}x{} scene target, drawing at full resolution", sw, sh);
                 sceneWarned_ = true;
@@ -331,10 +336,16 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
         }
         offscreen = offscreen && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D;
         if (!offscreen && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D) scene_.Release();
-        RenderView(world,
-                   CameraView(*main, static_cast<float>(screenWidth) /
-                                         static_cast<float>(std::max(1, screenHeight))),
-                   offscreen ? scene_ : screen_);
+        // A view drawn into a texture can change what the main view shows without changing its signature.
+        const bool reuse =
+            offscreen && prepared && !targetCameras && sceneHeld_ && heldSignature_ == viewSignature_;
+        if (!reuse)
+            RenderView(world,
+                       CameraView(*main, static_cast<float>(screenWidth) /
+                                             static_cast<float>(std::max(1, screenHeight))),
+                       offscreen ? scene_ : screen_);
+        sceneHeld_ = offscreen && prepared;
+        heldSignature_ = viewSignature_;
         stats_.sceneWidth = offscreen ? sw : screenWidth;
         stats_.sceneHeight = offscreen ? sh : screenHeight;
         if (offscreen) {
@@ -362,6 +373,7 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
             Mark(passTimes_.upscale);
         }
     } else {
+        sceneHeld_ = false;
         screen_.Bind();
         const Color& c = settings_.fogColor;
         glClearColor(c.r, c.g, c.b, 1);

@@ -72,7 +72,8 @@ class Renderer {
     // With no main camera the screen is cleared to the fog colour.
     void RenderWorld(World& world, int screenWidth, int screenHeight);
     // Gathers what the next RenderWorld draws (it then does not gather again) and returns a signature of it:
-    // equal signatures draw the same 3D picture.
+    // equal signatures draw the same 3D picture. After a Prepare, RenderWorld reuses the last main view
+    // drawn into its scene texture when the signature is that view's.
     std::uint64_t Prepare(World& world);
 
     // The view a camera sees into a target of the given aspect (width / height).
@@ -148,6 +149,11 @@ class Renderer {
     long long gatheredFrame_ = -1;
     bool prepared_ = false;
     std::uint64_t sceneSignature_ = 0;
+    std::uint64_t viewSignature_ = 0;  // what Prepare returned
+    // scene_ still holds the main view drawn for heldSignature_: a frame whose 3D picture is unchanged (only
+    // the UI moved: a shine sweep, a counting label) puts it on the screen again without drawing it.
+    bool sceneHeld_ = false;
+    std::uint64_t heldSignature_ = 0;
     RenderStats stats_;
 };
 

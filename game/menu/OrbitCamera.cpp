@@ -14,7 +14,8 @@ void OrbitCamera::Describe(ht::TypeBuilder<OrbitCamera>& t) {
         .Field("yaw", &OrbitCamera::yaw)
         .Field("pitch", &OrbitCamera::pitch)
         .Field("dragSpeed", &OrbitCamera::dragSpeed)
-        .Field("idleSpeed", &OrbitCamera::idleSpeed);
+        .Field("idleSpeed", &OrbitCamera::idleSpeed)
+        .Field("idleDrift", &OrbitCamera::idleDrift);
 }
 
 void OrbitCamera::LateUpdate() {
@@ -31,6 +32,8 @@ void OrbitCamera::LateUpdate() {
         }
     }
     if (!in.pointerDown || !EnableTouch) dragging_ = false;
+    // Any other input wakes the drift after its delay, as a drag does.
+    if ((in.pointerDown || !in.pressed.empty()) && !dragging_ && sinceDrag_ > idleDelay) sinceDrag_ = 0;
     if (dragging_) {
         yaw += (in.pointer.x - last_.x) * dragSpeed;
         pitch = std::clamp(pitch + (in.pointer.y - last_.y) * dragSpeed * 0.5f, 2.f, 40.f);
@@ -38,7 +41,7 @@ void OrbitCamera::LateUpdate() {
         sinceDrag_ = 0;
     } else {
         sinceDrag_ += dt;
-        if (sinceDrag_ > idleDelay) yaw += idleSpeed * dt;
+        if (sinceDrag_ > idleDelay && sinceDrag_ < idleDelay + idleDrift) yaw += idleSpeed * dt;
     }
     ht::Vec3 center = (target ? target->position() : ht::Vec3(0.f)) + lookOffset;
     float y = glm::radians(yaw), p = glm::radians(pitch);

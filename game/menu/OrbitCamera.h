@@ -1,6 +1,7 @@
 #pragma once
 // The menu's camera: circles the car on the stand, turned by dragging while touch is allowed, and drifting
-// slowly round on its own when left alone.
+// slowly round on its own when left alone, for a while: a menu nobody touches comes to rest, so the window
+// need not be drawn again (a still picture costs next to nothing).
 
 #include "engine/core/Component.h"
 
@@ -17,6 +18,7 @@ class OrbitCamera : public ht::Component {
     float dragSpeed = 0.35f;  // degrees per canvas unit of drag
     float idleSpeed = 6;      // degrees per second when nobody drags
     float idleDelay = 3;      // seconds after a drag before the idle drift resumes
+    float idleDrift = 20;     // seconds the drift lasts after the last input; then the view rests
     ht::Vec3 lookOffset{0, 0.7f, 0};
     // Metres the view is slid sideways, so the car stands right of the menu's left-hand panel.
     float screenShift = 1.6f;
@@ -29,7 +31,7 @@ class OrbitCamera : public ht::Component {
   private:
     bool dragging_ = false;
     ht::Vec2 last_{0.f};
-    float sinceDrag_ = 100;
+    float sinceDrag_ = 3;  // as if the delay had just run out: the menu opens drifting
 };
 
 }  // namespace game
