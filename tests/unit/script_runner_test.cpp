@@ -3,6 +3,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/Game.h"
 #include "script/Runner.h"
+#include "script/Setup.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,9 @@ TEST(ScriptWords, QuotesEscapesAndComments) {
 class RunnerTest : public ::testing::Test {
   protected:
     RunnerTest()
-        : clock(std::make_shared<ManualClock>()), game(Options(clock)), runner(game, *clock, out, err) {}
+        : clock(std::make_shared<ManualClock>()), game(Options(clock)), runner(game, *clock, out, err) {
+        RegisterGameCommands(runner);
+    }
     static game::LaunchOptions Options(std::shared_ptr<ManualClock> c) {
         game::LaunchOptions o;
         o.headless = true;
@@ -75,6 +78,10 @@ TEST_F(RunnerTest, ExitStatusIsZeroOneOrTwoAndNamesTheLine) {
         {"call Nobody.Do\n", 2, "no live component"},
         {"clock 2026-02-30T10:00:00\n", 2, "bad date"},
         {"device language Klingon\n", 2, "unknown language"},
+        {"autopilot\n", 2, "usage: autopilot OBJECT"},
+        {"autopilot Nobody on\n", 2, "'Nobody' is not a car"},
+        {"autopilot Nobody speed fast\n", 2, "the speed is 1..1000 km/h"},
+        {"autopilot Nobody sideways\n", 2, "usage: autopilot OBJECT"},
     };
     for (const auto& c : cases) {
         err.str("");
