@@ -237,6 +237,16 @@ class World {
         World& world_;
     };
 
+    // Watched transforms (Transform::SetWatched) whose world pose went out of date since the last call, each
+    // once, in the order they went; for the physics world.
+    std::vector<Transform*> TakeMovedTransforms() {
+        std::vector<Transform*> out;
+        out.swap(movedTransforms_);
+        for (Transform* t : out)
+            t->queued_ = false;
+        return out;
+    }
+
     // Internal: called by GameObject and Component.
     void NoteStructureChanged() { ++structureVersion_; }
     void QueueAwake(Component* c);
@@ -264,6 +274,7 @@ class World {
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<std::function<void(float)>> pumps_;
 
+    std::vector<Transform*> movedTransforms_;
     std::vector<std::unique_ptr<GameObject>>
         objects_;  // owns every object; the hierarchy is in roots_ and the transforms
     std::vector<GameObject*>
