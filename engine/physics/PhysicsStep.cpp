@@ -107,20 +107,40 @@ void PhysicsImpl::Step(float dt) {
     CollectAndDispatch();
 }
 
+void PhysicsImpl::CollectMoved() {
+    std::size_t before = moved.size();
+    for (Transform* t : world.TakeMovedTransforms()) {
+        for (auto& comp : t->gameObject().components()) {
+            auto* col = dynamic_cast<Collider*>(comp.get());
+            ColliderRecord* c = col ? col->record_ : nullptr;
+            if (!c || !c->alive() || !c->standalone || c->moved) continue;
+            c->moved = true;
+            moved.push_back(c);
+        }
+    }
+    // Registration order, as when every collider was looked at in turn.
+    if (moved.size() != before)
+        std::sort(moved.begin(), moved.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
+}
+
 void PhysicsImpl::DetectColliderEdits() {
+    CollectMoved();
     for (auto& up : colliders) {
         ColliderRecord& c = *up;
         if (!c.alive()) continue;
         Collider& col = *c.collider;
         Transform& t = c.object->transform();
-        if (col.isTrigger != c.builtTrigger || t.parent() != c.builtParent) {
+        // A standalone collider's transform (parent, scale) can only have changed if it moved; the parts
+        // of bodies are few and looked at every step.
+        bool transformSeen = !c.standalone || c.moved;
+        if (col.isTrigger != c.builtTrigger || (transformSeen && t.parent() != c.builtParent)) {
             structureDirty = true;
             continue;
         }
         const Mesh* mesh =
             col.kind() == Collider::Kind::Mesh ? static_cast<MeshCollider&>(col).mesh.get() : nullptr;
         bool edited = col.ShapeSignature() != c.builtSignature || col.center != c.builtCenter ||
-                      mesh != c.builtMesh || t.lossyScale() != c.builtScale;
+                      mesh != c.builtMesh || (transformSeen && t.lossyScale() != c.builtScale);
         if (!edited) continue;
         if (c.body && !c.builtTrigger) {
             c.body->shapeDirty = true;
@@ -132,11 +152,13 @@ void PhysicsImpl::DetectColliderEdits() {
     }
 }
 
-void PhysicsImpl::SyncStandalone() {
+void PhysicsImpl::SyncStandalone(bool keepMoved) {
     RestoreSimulatedPoses();  // triggers on bodies follow the simulated pose, never a drawn blend
-    // Standalone colliders follow their objects (static ones only when moved; body triggers every step).
-    for (auto& up : colliders) {
-        ColliderRecord& c = *up;
+    // Standalone colliders follow their objects when these move (body triggers with their bodies).
+    CollectMoved();
+    for (ColliderRecord* cp : moved) {
+        ColliderRecord& c = *cp;
+        if (!keepMoved) c.moved = false;
         if (!c.alive() || !c.standalone) continue;
         Transform& t = c.object->transform();
         Vec3 p = t.position();
@@ -150,10 +172,11 @@ void PhysicsImpl::SyncStandalone() {
         c.standalone->setInterpolationWorldTransform(pose);
         dynamics->updateSingleAabb(c.standalone.get());
     }
+    if (!keepMoved) moved.clear();
 }
 
 void PhysicsImpl::SyncIn() {
-    SyncStandalone();
+    SyncStandalone(false);
     for (auto& up : bodies) {
         BodyRecord& b = *up;
         if (!b.alive() || !b.inWorld) continue;

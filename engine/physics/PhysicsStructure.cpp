@@ -48,13 +48,23 @@ GameObject* ColliderRecord::eventObject() const {
     return body->object;
 }
 
+void DynamicsWorld::updateAabbs() {
+    // The library walks every object and updates the awake ones, which includes every trigger volume
+    // (triggers never sleep, so that a body resting in one is still seen). Standalone colliders' bounds
+    // change only when they move, and SyncStandalone updates them then; here only the bodies.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+        btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (b->isActive()) updateSingleAabb(b);
+    }
+}
+
 PhysicsImpl::PhysicsImpl(PhysicsWorld& o) : owner(o), world(o.world()) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                         config.get());
+    dynamics =
+        std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     dynamics->setGravity(btVector3(0, -9.81f, 0));
     // Static objects get their bounds updated when they move, not every step.
     dynamics->setForceUpdateAllAabbs(false);
@@ -161,6 +171,7 @@ void PhysicsImpl::FlushStructure() {
     if (structureDirty) {
         structureDirty = false;
         std::erase_if(bodies, [](auto& b) { return !b->alive(); });
+        std::erase_if(moved, [](ColliderRecord* c) { return !c->alive(); });
         std::erase_if(colliders, [](auto& c) { return !c->alive(); });
         UpdateMembership();
     }
@@ -294,6 +305,8 @@ void PhysicsImpl::AddStandalone(ColliderRecord& c) {
     obj->setFriction(c.collider->friction);
     obj->setRestitution(c.collider->bounciness);
     Transform& t = c.object->transform();
+    // From here on the world tells when the object moves.
+    t.SetWatched(true);
     c.lastPos = t.position();
     c.lastRot = t.rotation();
     btTransform pose = ToBt(c.lastPos, c.lastRot) *

@@ -97,7 +97,8 @@ void PhysicsWorld::RemoveStepListener(StepListener* listener) {
 void PhysicsWorld::SyncTransforms() {
     if (impl_->simulating || impl_->dispatching) return;
     impl_->FlushStructure();
-    impl_->SyncStandalone();
+    // The next step still looks at what moved for edits (scale, parent).
+    impl_->SyncStandalone(true);
 }
 
 // ---------------------------------------------------------------- ray queries

@@ -370,6 +370,52 @@ TEST_F(PhysicsScene, GameCodeMovesStaticAndDynamicObjects) {
     EXPECT_NEAR(box.transform().position().y, 2, 1e-3f);
 }
 
+// Static colliders cost nothing while they stand still; whatever moves them later (their parent, a scale, a
+// re-parent), long after they settled, is picked up for queries and for the next step.
+TEST_F(PhysicsScene, SettledStaticCollidersFollowTheirParentsScalesAndReparents) {
+    Ground();
+    GameObject& rig = world.CreateObject("Rig");
+    GameObject& zone = world.CreateObject("Zone", &rig.transform());
+    zone.AddComponent<BoxCollider>().isTrigger = true;
+    GameObject& wall = world.CreateObject("Wall", &rig.transform());
+    wall.transform().localPosition = Vec3(0, 0, 20);
+    wall.AddComponent<BoxCollider>().size = Vec3(4, 4, 1);
+    GameObject& crate = Box("Crate", Vec3(10, 0.5f, 0));
+    auto& log = crate.AddComponent<EventLog>();
+    Run(3);
+    ASSERT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping()) << "the crate came to rest";
+    EXPECT_EQ(log.Count("tenter"), 0);
+
+    // The parent carries the trigger onto the sleeping crate, which it sees and goes on seeing.
+    rig.transform().localPosition = Vec3(10, 0.5f, 0);
+    Run(0.1f);
+    EXPECT_EQ(log.Count("tenter", "Zone"), 1);
+    int stays = log.Count("tstay", "Zone");
+    Run(0.1f);
+    EXPECT_GT(log.Count("tstay", "Zone"), stays);
+
+    // A scale reaches the wall's shape at the next step; a sync between steps leaves that to it.
+    auto distance = [&] {
+        auto hit = physics.Raycast(Vec3(10, 0.5f, 10), Vec3(0, 0, 1), 50);
+        return hit && hit->object == &wall ? hit->distance : -1.f;
+    };
+    EXPECT_NEAR(distance(), 9.5f, 1e-3f);
+    wall.transform().localScale = Vec3(1, 1, 3);
+    physics.SyncTransforms();
+    Run(0.1f);
+    EXPECT_NEAR(distance(), 8.5f, 1e-3f);
+
+    // Moved to another parent, keeping its local pose: it stands where the new parent puts it.
+    GameObject& other = world.CreateObject("Other");
+    other.transform().localPosition = Vec3(10, 0.5f, 5);
+    wall.transform().SetParent(&other.transform(), false);
+    Run(0.1f);
+    EXPECT_NEAR(distance(), 13.5f, 1e-3f);
+    other.transform().localPosition = Vec3(10, 0.5f, 0);
+    Run(0.1f);
+    EXPECT_NEAR(distance(), 8.5f, 1e-3f);
+}
+
 TEST_F(PhysicsScene, RaycastHonoursMasksTriggersAndIgnoredBody) {
     GameObject& near = Box("Near", Vec3(0, 0, 5));
     near.GetComponent<Rigidbody>()->isKinematic = true;

@@ -73,6 +73,7 @@ struct ColliderRecord {
     // Last pose given to a standalone object.
     Vec3 lastPos{0.f};
     Quat lastRot{1.f, 0.f, 0.f, 0.f};
+    bool moved = false;  // in PhysicsImpl::moved
 
     bool alive() const { return collider != nullptr; }
     bool trigger() const { return builtTrigger; }
@@ -121,6 +122,14 @@ struct BodyRecord {
 
 class Dispatcher;
 
+// The dynamics world, with bounds updated only for the bodies: standalone colliders (static ones and
+// triggers) get theirs when they move (PhysicsImpl::SyncStandalone), not every step.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
 struct ContactKey {
     std::uint64_t a = 0, b = 0;  // instance ids of the two event objects, a < b
     auto operator<=>(const ContactKey&) const = default;
@@ -150,10 +159,13 @@ struct PhysicsImpl {
     std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    std::unique_ptr<DynamicsWorld> dynamics;
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    // Standalone colliders whose transforms moved (the world queues their watched transforms) and that
+    // have not been looked at since, in registration order once sorted.
+    std::vector<ColliderRecord*> moved;
     std::uint64_t nextSerial = 1;
     bool structureDirty = false;
     bool simulating = false;   // inside stepSimulation or the step phases: no structure changes
@@ -188,9 +200,12 @@ struct PhysicsImpl {
     void RemoveBodyFromWorld(BodyRecord& b);
     void AddStandalone(ColliderRecord& c);
     void RemoveStandalone(ColliderRecord& c);
+    void CollectMoved();
     void DetectColliderEdits();
     void SyncIn();
-    void SyncStandalone();
+    // Poses of the standalone colliders that moved; keepMoved leaves them listed for the next step's
+    // edit check (a sync between steps).
+    void SyncStandalone(bool keepMoved);
     void ApplyBodySettings(BodyRecord& b);
     void ApplyPending();
     void SyncOut();
