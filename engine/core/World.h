@@ -260,6 +260,9 @@ class World {
     void DoSceneLoad();
     void DestroyNow(GameObject& obj);
     const std::vector<Component*>& LiveComponents();
+    // The live components whose class has its own `phase` (Component::kNoUpdate ...), copied into `out`:
+    // what one pass of that phase calls, in hierarchy order.
+    void PhaseList(std::uint8_t phase, std::vector<Component*>& out);
     SceneDefinition* FindScene(std::string_view nameOrIndex);
 
     WorldServices services_;
@@ -297,6 +300,14 @@ class World {
     long long structureVersion_ = 1;
     long long liveVersion_ = 0;
     std::vector<Component*> live_;
+    struct Phase {
+        std::vector<Component*> list;  // live components that may have their own call for the phase
+        long long version = -1;        // of live_ it was filtered from
+        std::size_t unused = 0;        // defaults found since: filter again
+        std::vector<Component*> pass;  // the copy a pass walks
+    };
+    Phase update_, fixedUpdate_, lateUpdate_;
+    long long startsCheckedVersion_ = -1;  // every live component had Start at this structure version
     bool inFrame_ = false;
     // Above 0 while component code runs outside a frame: destroys wait until it returns (then flush).
     int flushLock_ = 0;
