@@ -123,25 +123,51 @@ void PhysicsImpl::CollectMoved() {
         std::sort(moved.begin(), moved.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
 }
 
+void PhysicsImpl::NoteShapeEdit(ColliderRecord& c) {
+    if (c.edited || !c.alive()) return;
+    c.edited = true;
+    edited.push_back(&c);
+}
+
 void PhysicsImpl::DetectColliderEdits() {
     CollectMoved();
-    for (auto& up : colliders) {
-        ColliderRecord& c = *up;
-        if (!c.alive()) continue;
+    // Only what can have changed: standalone colliders that moved or had a shape field assigned (or are
+    // new), mesh colliders, and the parts of bodies (few, and they move with their bodies every step).
+    ++editRound;
+    candidates.clear();
+    auto consider = [this](ColliderRecord* c) {
+        if (!c->alive() || c->looked == editRound) return;
+        c->looked = editRound;
+        candidates.push_back(c);
+    };
+    for (ColliderRecord* c : moved)
+        consider(c);
+    for (ColliderRecord* c : edited) {
+        c->edited = false;
+        consider(c);
+    }
+    edited.clear();
+    for (ColliderRecord* c : meshColliders)
+        consider(c);
+    for (auto& b : bodies)
+        if (b->alive())
+            for (ColliderRecord* c : b->children)
+                consider(c);
+    // In registration order, as when every collider was looked at in turn.
+    std::sort(candidates.begin(), candidates.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
+    for (ColliderRecord* cp : candidates) {
+        ColliderRecord& c = *cp;
         Collider& col = *c.collider;
         Transform& t = c.object->transform();
-        // A standalone collider's transform (parent, scale) can only have changed if it moved; the parts
-        // of bodies are few and looked at every step.
-        bool transformSeen = !c.standalone || c.moved;
-        if (col.isTrigger != c.builtTrigger || (transformSeen && t.parent() != c.builtParent)) {
+        if (col.isTrigger != c.builtTrigger || t.parent() != c.builtParent) {
             structureDirty = true;
             continue;
         }
         const Mesh* mesh =
             col.kind() == Collider::Kind::Mesh ? static_cast<MeshCollider&>(col).mesh.get() : nullptr;
-        bool edited = col.ShapeSignature() != c.builtSignature || col.center != c.builtCenter ||
-                      mesh != c.builtMesh || (transformSeen && t.lossyScale() != c.builtScale);
-        if (!edited) continue;
+        bool changed = col.ShapeSignature() != c.builtSignature || col.center != c.builtCenter ||
+                       mesh != c.builtMesh || t.lossyScale() != c.builtScale;
+        if (!changed) continue;
         if (c.body && !c.builtTrigger) {
             c.body->shapeDirty = true;
         } else {

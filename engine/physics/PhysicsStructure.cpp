@@ -126,6 +126,8 @@ void PhysicsImpl::RegisterCollider(Collider& col) {
     rec->object = &col.gameObject();
     rec->serial = nextSerial++;
     col.record_ = rec.get();
+    NoteShapeEdit(*rec);  // looked at by the next step, as an edited one is
+    if (col.kind() == Collider::Kind::Mesh) meshColliders.push_back(rec.get());
     colliders.push_back(std::move(rec));
     structureDirty = true;
 }
@@ -172,6 +174,8 @@ void PhysicsImpl::FlushStructure() {
         structureDirty = false;
         std::erase_if(bodies, [](auto& b) { return !b->alive(); });
         std::erase_if(moved, [](ColliderRecord* c) { return !c->alive(); });
+        std::erase_if(edited, [](ColliderRecord* c) { return !c->alive(); });
+        std::erase_if(meshColliders, [](ColliderRecord* c) { return !c->alive(); });
         std::erase_if(colliders, [](auto& c) { return !c->alive(); });
         UpdateMembership();
     }
@@ -247,7 +251,7 @@ void PhysicsImpl::BuildColliderShape(ColliderRecord& c, bool forDynamic) {
         }
         case Collider::Kind::Capsule: {
             auto& cap = static_cast<CapsuleCollider&>(col);
-            int axis = std::clamp(cap.direction, 0, 2);
+            int axis = std::clamp(cap.direction.value(), 0, 2);
             float along = scale[axis];
             float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
             float r = std::max(std::fabs(cap.radius) * across, 0.005f);

@@ -394,6 +394,17 @@ TEST_F(PhysicsScene, SettledStaticCollidersFollowTheirParentsScalesAndReparents)
     Run(0.1f);
     EXPECT_GT(log.Count("tstay", "Zone"), stays);
 
+    // Shape fields assigned long after: a smaller zone no longer holds the crate, a larger one (set the way
+    // a script sets fields) holds it again.
+    auto& zoneBox = *zone.GetComponent<BoxCollider>();
+    zoneBox.center = Vec3(0, 3, 0);
+    Run(0.1f);
+    EXPECT_EQ(log.Count("texit", "Zone"), 1);
+    ASSERT_TRUE(zoneBox.Type().FindField("size")->set(zoneBox, Value(Vec3(8, 8, 8))));
+    EXPECT_EQ(zoneBox.size, Vec3(8, 8, 8));
+    Run(0.1f);
+    EXPECT_EQ(log.Count("tenter", "Zone"), 2);
+
     // A scale reaches the wall's shape at the next step; a sync between steps leaves that to it.
     auto distance = [&] {
         auto hit = physics.Raycast(Vec3(10, 0.5f, 10), Vec3(0, 0, 1), 50);

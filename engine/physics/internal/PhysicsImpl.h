@@ -73,7 +73,9 @@ struct ColliderRecord {
     // Last pose given to a standalone object.
     Vec3 lastPos{0.f};
     Quat lastRot{1.f, 0.f, 0.f, 0.f};
-    bool moved = false;  // in PhysicsImpl::moved
+    bool moved = false;        // in PhysicsImpl::moved
+    bool edited = false;       // in PhysicsImpl::edited
+    std::uint64_t looked = 0;  // the DetectColliderEdits round that last looked at it
 
     bool alive() const { return collider != nullptr; }
     bool trigger() const { return builtTrigger; }
@@ -166,6 +168,11 @@ struct PhysicsImpl {
     // Standalone colliders whose transforms moved (the world queues their watched transforms) and that
     // have not been looked at since, in registration order once sorted.
     std::vector<ColliderRecord*> moved;
+    // Colliders with a shape field assigned, or registered, since the last step looked.
+    std::vector<ColliderRecord*> edited;
+    std::vector<ColliderRecord*> meshColliders;  // their meshes may change in place: looked at every step
+    std::uint64_t editRound = 0;
+    std::vector<ColliderRecord*> candidates;  // scratch of DetectColliderEdits
     std::uint64_t nextSerial = 1;
     bool structureDirty = false;
     bool simulating = false;   // inside stepSimulation or the step phases: no structure changes
@@ -201,6 +208,7 @@ struct PhysicsImpl {
     void AddStandalone(ColliderRecord& c);
     void RemoveStandalone(ColliderRecord& c);
     void CollectMoved();
+    void NoteShapeEdit(ColliderRecord& c);
     void DetectColliderEdits();
     void SyncIn();
     // Poses of the standalone colliders that moved; keepMoved leaves them listed for the next step's
