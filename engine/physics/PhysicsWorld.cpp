@@ -107,7 +107,9 @@ namespace {
 
 // Everything whose bounds the ray crosses.
 struct Candidates final : btBroadphaseRayCallback {
-    Candidates(const btVector3& from, const btVector3& to) {
+    Candidates(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& out)
+        : objects(out) {
+        objects.clear();
         btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
@@ -119,7 +121,8 @@ struct Candidates final : btBroadphaseRayCallback {
         objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
-    std::vector<const btCollisionObject*> objects;
+    std::vector<const btCollisionObject*>&
+        objects;  // the world's, kept between rays (wheels cast four a step)
 };
 
 struct RayHit {
@@ -205,7 +208,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     Vec3 dir = direction / len;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance), bdir = ToBt(dir);
     const btCollisionObject* ignoreObj = ignore ? BulletBody(*ignore) : nullptr;
-    Candidates candidates(from, to);
+    Candidates candidates(from, to, impl_->rayCandidates);
     impl_->broadphase->rayTest(from, to, candidates);
 
     std::optional<RayHit> best;

@@ -130,6 +130,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override;
+    // The library looks for kinematic bodies among every object; they are all among the bodies.
+    void saveKinematicState(btScalar timeStep) override;
 };
 
 struct ContactKey {
@@ -172,7 +174,8 @@ struct PhysicsImpl {
     std::vector<ColliderRecord*> edited;
     std::vector<ColliderRecord*> meshColliders;  // their meshes may change in place: looked at every step
     std::uint64_t editRound = 0;
-    std::vector<ColliderRecord*> candidates;  // scratch of DetectColliderEdits
+    std::vector<ColliderRecord*> candidates;              // scratch of DetectColliderEdits
+    std::vector<const btCollisionObject*> rayCandidates;  // scratch of PhysicsWorld::Raycast
     std::uint64_t nextSerial = 1;
     bool structureDirty = false;
     bool simulating = false;   // inside stepSimulation or the step phases: no structure changes
