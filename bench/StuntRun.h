@@ -66,9 +66,8 @@ class StuntRun {
     }
 
     bool Over() {
-        World& w = game_->world();
-        auto* player = w.FindObjectOfType<game::PlayerScript>();
-        return !player || player->winGame || w.time().timeScale == 0;
+        return !player_ || player_->destroyed() || player_->GetComponent<game::PlayerScript>()->winGame ||
+               game_->world().time().timeScale == 0;
     }
 
     void Load() {
@@ -82,6 +81,9 @@ class StuntRun {
         auto* record = w.FindObjectOfType<game::LevelDataScript>();
         if (!record || !record->checkpoints) throw std::runtime_error("no level record");
         carObjects_ = {w.FindWithTag("Player")};
+        player_ = carObjects_[0];
+        if (!player_ || !player_->GetComponent<game::PlayerScript>())
+            throw std::runtime_error("no player car");
         const auto& respawns = record->checkpoints->children();
         // The other cars start at the respawn points ahead, one each.
         for (int i = 1; i < cars_; ++i) {
@@ -103,6 +105,7 @@ class StuntRun {
   private:
     int level_, cars_;
     std::vector<GameObject*> carObjects_;
+    GameObject* player_ = nullptr;
     std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
     std::ostringstream log_;
     std::unique_ptr<game::Game> game_;

@@ -43,7 +43,35 @@ StuntRoute BuildStuntRoute(ht::World& world, const StuntLevelData& level,
     return out;
 }
 
+void StuntPaceNotes::Prepare() {
+    const StuntLevelData& level = *level_;
+    preparedGrip_ = cornerGrip;
+    jumps_.clear();
+    for (const JumpInfo& j : level.layout.jumps()) {
+        // Hold the take-off speed from well before the kicker until the car has landed.
+        float target = std::max(j.minSpeed * 1.15f, j.minSpeed + 0.35f * (j.maxSpeed - j.minSpeed)) * 3.6f;
+        jumps_.push_back({j.lipDistance - 120, j.landingDistance + 5, target});
+    }
+    pieces_.clear();
+    for (std::size_t i = 0; i < level.pieces.size(); ++i) {
+        const TrackPiece& p = level.pieces[i];
+        PieceNote n;
+        n.start = level.layout.PieceStart(static_cast<int>(i));
+        n.stop = n.start + p.Run();
+        if (p.radius > 0)
+            n.corner = std::sqrt(cornerGrip * 9.81f * p.radius * (1 + std::tan(glm::radians(p.bank))));
+        // Over the top of a ramp the road falls away: too fast and the car takes off.
+        float bend = 4 * p.height / (p.length * p.length);
+        n.rampUp = p.type == PieceType::RampUp;
+        n.rampDown = p.type == PieceType::RampDown;
+        if (n.rampUp || n.rampDown) n.crest = std::sqrt(0.8f * 9.81f / bend);
+        n.crestAt = n.rampUp ? n.stop - p.length / 2 : n.start;
+        pieces_.push_back(n);
+    }
+}
+
 float StuntPaceNotes::Limit(const ht::Vec3& pos) {
+    if (preparedGrip_ != cornerGrip) Prepare();
     const StuntLevelData& level = *level_;
     const auto& s = level.layout.samples();
     // Follow the car along the centre line, looking a little back (a respawn) and ahead.
@@ -67,29 +95,18 @@ float StuntPaceNotes::Limit(const ht::Vec3& pos) {
     }
     distance_ = s[cursor_].distance;
     float limit = cruise;
-    for (const JumpInfo& j : level.layout.jumps()) {
-        // Hold the take-off speed from well before the kicker until the car has landed.
-        float target = std::max(j.minSpeed * 1.15f, j.minSpeed + 0.35f * (j.maxSpeed - j.minSpeed)) * 3.6f;
-        if (distance_ > j.lipDistance - 120 && distance_ < j.landingDistance + 5)
-            limit = std::min(limit, target);
-    }
+    for (const JumpNote& j : jumps_)
+        if (distance_ > j.from && distance_ < j.to) limit = std::min(limit, j.speed);
     // Corners and crests ahead: the speed each allows, plus what braking from here to it can take off.
     auto allow = [&](float at, float speed) {
         float room = std::max(0.f, at - distance_ - 5);
         limit = std::min(limit, std::sqrt(speed * speed + 2 * braking * room) * 3.6f);
     };
-    for (std::size_t i = 0; i < level.pieces.size(); ++i) {
-        const TrackPiece& p = level.pieces[i];
-        float start = level.layout.PieceStart(static_cast<int>(i)), stop = start + p.Run();
-        if (stop + 20 < distance_ || start > distance_ + 300) continue;
+    for (const PieceNote& p : pieces_) {
+        if (p.stop + 20 < distance_ || p.start > distance_ + 300) continue;
         // Corners: from the entry until the car has straightened out after the exit.
-        if (p.radius > 0)
-            allow(start, std::sqrt(cornerGrip * 9.81f * p.radius * (1 + std::tan(glm::radians(p.bank)))));
-        // Over the top of a ramp the road falls away: too fast and the car takes off.
-        float bend = 4 * p.height / (p.length * p.length);
-        if (p.type == PieceType::RampUp && distance_ < stop)
-            allow(stop - p.length / 2, std::sqrt(0.8f * 9.81f / bend));
-        if (p.type == PieceType::RampDown && distance_ < stop) allow(start, std::sqrt(0.8f * 9.81f / bend));
+        if (p.corner >= 0) allow(p.start, p.corner);
+        if ((p.rampUp || p.rampDown) && distance_ < p.stop) allow(p.crestAt, p.crest);
     }
     for (const TrackSample& a : {s[cursor_], s[std::min(s.size() - 1, cursor_ + 15)]}) {
         if (a.piece < static_cast<int>(level.pieces.size()) &&

@@ -38,9 +38,23 @@ class StuntPaceNotes {
     const StuntLevelData& level() const { return *level_; }
 
   private:
+    // What each piece and jump asks, worked out once (for the cornerGrip it was worked out with).
+    struct PieceNote {
+        float start, stop;
+        float corner = -1;  // m/s through a corner; < 0: not a corner
+        float crestAt = 0, crest = 0;
+        bool rampUp = false, rampDown = false;
+    };
+    struct JumpNote {
+        float from, to, speed;
+    };
+    void Prepare();
     std::shared_ptr<const StuntLevelData> level_;
     float distance_ = 0;
     std::size_t cursor_ = 0;
+    std::vector<PieceNote> pieces_;
+    std::vector<JumpNote> jumps_;
+    float preparedGrip_ = -1;
 };
 
 // The route as the autopilot takes it: from a respawn point the driver heads for that point's waypoint.
