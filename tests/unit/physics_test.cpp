@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -425,6 +426,55 @@ TEST_F(PhysicsScene, SettledStaticCollidersFollowTheirParentsScalesAndReparents)
     other.transform().localPosition = Vec3(10, 0.5f, 0);
     Run(0.1f);
     EXPECT_NEAR(distance(), 8.5f, 1e-3f);
+}
+
+// Rays cast during a step that skip one body (a car's wheels) share one broadphase query; they find what
+// the same rays find between steps, near the first ray and far from it.
+TEST_F(PhysicsScene, RaysDuringAStepFindWhatTheyFindBetweenSteps) {
+    Ground();
+    GameObject& car = Box("Car", Vec3(0, 2, 0), Vec3(2, 1, 4), 800);
+    car.GetComponent<Rigidbody>()->useGravity = false;
+    GameObject& crate = Box("Crate", Vec3(3, 0.5f, 0));
+    crate.GetComponent<Rigidbody>()->isKinematic = true;
+    GameObject& post = world.CreateObject("Post");
+    post.transform().localPosition = Vec3(30, 1, 0);
+    post.AddComponent<BoxCollider>().size = Vec3(1, 2, 1);
+    GameObject& zone = world.CreateObject("Zone");
+    zone.transform().localPosition = Vec3(0, 1, 2);
+    zone.AddComponent<BoxCollider>().isTrigger = true;
+
+    struct Ray {
+        Vec3 from, dir;
+        float length;
+    };
+    const std::vector<Ray> rays = {{{0, 2, 0}, {0, -1, 0}, 5}, {{1, 2, 1.5f}, {0, -1, 0}, 3},
+                                   {{3, 3, 0}, {0, -1, 0}, 5}, {{30, 5, 0}, {0, -1, 0}, 8},
+                                   {{0, 1, 2}, {0, -1, 0}, 3}, {{-2, 0.5f, 0}, {1, 0, 0}, 10},
+                                   {{40, 5, 0}, {0, -1, 0}, 2}};
+    auto cast = [&] {
+        std::vector<std::string> out;
+        for (const Ray& r : rays) {
+            auto hit = physics.Raycast(r.from, r.dir, r.length, kAllLayers, QueryTriggers::Ignore,
+                                       car.GetComponent<Rigidbody>());
+            out.push_back(hit ? hit->object->name + " " + std::to_string(hit->distance) : "none");
+        }
+        return out;
+    };
+    struct Caster final : StepListener {
+        std::function<std::vector<std::string>()> cast;
+        std::vector<std::string> seen;
+        void OnPhysicsStep(StepPhase, float) override { seen = cast(); }
+    } caster;
+    caster.cast = cast;
+    Run(0.1f);
+    physics.AddStepListener(StepPhase::Wheels, &caster);
+    Run(0.02f);
+    physics.RemoveStepListener(&caster);
+    std::vector<std::string> between = cast();
+    EXPECT_EQ(caster.seen, between);
+    EXPECT_EQ(between[2].rfind("Crate", 0), 0u) << between[2];
+    EXPECT_EQ(between[3].rfind("Post", 0), 0u) << between[3];
+    EXPECT_EQ(between[6], "none");
 }
 
 TEST_F(PhysicsScene, RaycastHonoursMasksTriggersAndIgnoredBody) {

@@ -176,6 +176,14 @@ struct PhysicsImpl {
     std::uint64_t editRound = 0;
     std::vector<ColliderRecord*> candidates;              // scratch of DetectColliderEdits
     std::vector<const btCollisionObject*> rayCandidates;  // scratch of PhysicsWorld::Raycast
+    // During a step, the rays that skip one body (a car's four wheels) share one broadphase query of the
+    // space around the first of them: nothing in the broadphase moves until the step is simulated.
+    struct RayBatch {
+        const btCollisionObject* ignore = nullptr;
+        long long step = -1;
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+        std::vector<const btCollisionObject*> objects;
+    } rayBatch;
     std::uint64_t nextSerial = 1;
     bool structureDirty = false;
     bool simulating = false;   // inside stepSimulation or the step phases: no structure changes
