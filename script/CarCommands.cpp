@@ -1,8 +1,10 @@
-// Runner commands for cars: hold a car's controls, and expect where a car is and how fast it goes.
+// Runner commands for cars: hold a car's controls, hand it to the autopilot, and expect where a car is and
+// how fast it goes.
 
 #include "script/CarCommands.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/CarController.h"
+#include "game/core/Autopilot.h"
 #include "script/Runner.h"
 
 #include <fmt/format.h>
@@ -60,6 +62,7 @@ void RegisterCarCommands(Runner& runner) {
                 return Result::Error(usage);
             }
         }
+        game::Autopilot::Release(*obj);  // held controls take the car back from the autopilot
         auto& slot = drivers->byObject[obj->instanceId()];
         if (!slot.second || slot.first != car) {
             slot.first = car;
@@ -67,6 +70,39 @@ void RegisterCarCommands(Runner& runner) {
             car->AddInputHook(slot.second.get());
         }
         slot.second->held = in;
+        return Result::Ok();
+    });
+    runner.AddCommand("autopilot", [drivers](Runner& r, const Args& a) {
+        const char* usage = "usage: autopilot OBJECT [on|off] [speed KMH]";
+        if (a.empty()) return Result::Error(usage);
+        bool on = true;
+        std::optional<float> cruise;
+        for (std::size_t i = 1; i < a.size(); ++i) {
+            if (a[i].text == "on" || a[i].text == "off") {
+                on = a[i].text == "on";
+            } else if (a[i].text == "speed" && i + 1 < a.size()) {
+                cruise = Number(a[++i].text);
+                if (!cruise || *cruise <= 0 || *cruise > 1000)
+                    return Result::Error("the speed is 1..1000 km/h");
+            } else {
+                return Result::Error(usage);
+            }
+        }
+        GameObject* obj = r.FindObject(a[0].text);
+        if (!obj || !obj->GetComponent<CarController>())
+            return Result::Error("'" + a[0].text + "' is not a car");
+        if (!on) {
+            game::Autopilot::Release(*obj);
+            return Result::Ok();
+        }
+        // Held controls would override the driver.
+        if (auto it = drivers->byObject.find(obj->instanceId()); it != drivers->byObject.end()) {
+            if (it->second.first == obj->GetComponent<CarController>())
+                it->second.first->RemoveInputHook(it->second.second.get());
+            drivers->byObject.erase(it);
+        }
+        std::string error;
+        if (!game::Autopilot::Engage(*obj, cruise, error)) return Result::Error(error);
         return Result::Ok();
     });
     runner.AddExpect("position", [](Runner& r, const Args& a) {

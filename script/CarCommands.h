@@ -1,5 +1,5 @@
 #pragma once
-// drive, expect position, expect speed, print speed, print position.
+// drive, autopilot, expect position, expect speed, print speed, print position.
 
 namespace ht::script {
 class Runner;

@@ -81,9 +81,10 @@ class Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The defaults do nothing and note so: the world stops calling what a class does not override.
+    virtual void Update() { unused_ |= kNoUpdate; }
+    virtual void FixedUpdate() { unused_ |= kNoFixedUpdate; }
+    virtual void LateUpdate() { unused_ |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -105,6 +106,8 @@ class Component {
     bool live_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
     bool awakeQueued_ = false;
+    enum : std::uint8_t { kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4 };
+    std::uint8_t unused_ = 0;  // the per-frame calls this component's class leaves to the defaults
 };
 
 // Declares a component class's run-time type. Put it first in the class body; the class may define

@@ -59,6 +59,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
         world.roots_.push_back(&owner_);
     }
+    Invalidate();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -110,36 +111,82 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::Invalidate() {
+    if (current_ == 0) return;
+    current_ = 0;
+    ++version_;
+    if (watched_ && !queued_) {
+        queued_ = true;
+        owner_.world().movedTransforms_.push_back(this);
+    }
+    for (Transform* c : children_)
+        c->Invalidate();
+}
+
+// Each value is worked out exactly as from scratch: local matrix translate * rotate * scale, the parent's
+// world matrix times it; positions as the parent's matrix applied to the local position; rotations and
+// scales multiplied down the chain.
+const Mat4& Transform::WorldMatrix() const {
+    if (current_ & kMatrix) return world_;
+    Mat4 local = glm::translate(Mat4(1.f), localPosition.value()) * glm::mat4_cast(localRotation.value()) *
+                 glm::scale(Mat4(1.f), localScale.value());
+    world_ = parent_ ? parent_->WorldMatrix() * local : local;
+    current_ |= kMatrix;
+    return world_;
+}
+
+const Mat4& Transform::InverseMatrix() const {
+    if (current_ & kInverse) return inverse_;
+    inverse_ = glm::inverse(WorldMatrix());
+    current_ |= kInverse;
+    return inverse_;
+}
+
+const Quat& Transform::WorldRotation() const {
+    if (current_ & kRotation) return worldRotation_;
+    worldRotation_ = parent_ ? parent_->WorldRotation() * localRotation.value() : localRotation.value();
+    current_ |= kRotation;
+    return worldRotation_;
+}
+
+const Vec3& Transform::WorldScale() const {
+    if (current_ & kScale) return worldScale_;
+    worldScale_ = parent_ ? parent_->WorldScale() * localScale.value() : localScale.value();
+    current_ |= kScale;
+    return worldScale_;
+}
+
 Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
-                 glm::scale(Mat4(1.f), localScale);
-    return parent_ ? parent_->localToWorld() * local : local;
+    return WorldMatrix();
 }
 
 Mat4 Transform::worldToLocal() const {
-    return glm::inverse(localToWorld());
+    return InverseMatrix();
 }
 
 Vec3 Transform::position() const {
-    if (!parent_) return localPosition;
-    return Vec3(parent_->localToWorld() * Vec4(localPosition, 1.f));
+    if (current_ & kPosition) return worldPosition_;
+    worldPosition_ =
+        parent_ ? Vec3(parent_->WorldMatrix() * Vec4(localPosition.value(), 1.f)) : localPosition.value();
+    current_ |= kPosition;
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
-    localPosition = parent_ ? Vec3(parent_->worldToLocal() * Vec4(world, 1.f)) : world;
+    localPosition = parent_ ? Vec3(parent_->InverseMatrix() * Vec4(world, 1.f)) : world;
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return WorldRotation();
 }
 
 void Transform::SetRotation(const Quat& world) {
     localRotation =
-        parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+        parent_ ? glm::normalize(glm::inverse(parent_->WorldRotation()) * world) : glm::normalize(world);
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    return WorldScale();
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -166,10 +213,10 @@ Vec3 Transform::up() const {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-    return Vec3(localToWorld() * Vec4(local, 1.f));
+    return Vec3(WorldMatrix() * Vec4(local, 1.f));
 }
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(worldToLocal() * Vec4(world, 1.f));
+    return Vec3(InverseMatrix() * Vec4(world, 1.f));
 }
 Vec3 Transform::TransformDirection(const Vec3& local) const {
     return rotation() * local;
@@ -208,7 +255,9 @@ void Transform::Rotate(const Vec3& e, bool worldSpace) {
 
 GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(world), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (transform_.queued_) std::erase(world_.movedTransforms_, &transform_);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())

@@ -81,7 +81,10 @@ GameObject* ValueToObject(const Value& v);
 
 template <typename T>
 Value ToValue(const T& v) {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (requires { typename T::reflected_type; }) {
+        // A wrapper that reads as its value (a collider's shape fields).
+        return ToValue(static_cast<const typename T::reflected_type&>(v.value()));
+    } else if constexpr (std::is_same_v<T, bool>) {
         return v;
     } else if constexpr (std::is_enum_v<T>) {
         return static_cast<int>(v);
@@ -108,7 +111,11 @@ Value ToValue(const T& v) {
 
 template <typename T>
 bool FromValue(const Value& v, T& out) {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (requires { typename T::reflected_type; }) {
+        typename T::reflected_type value = out.value();
+        if (!FromValue(v, value)) return false;
+        out = value;
+    } else if constexpr (std::is_same_v<T, bool>) {
         auto b = ValueToBool(v);
         if (!b) return false;
         out = *b;

@@ -188,14 +188,15 @@ void TweenManager::Tick() {
                     break;
                 }
                 case Tween::Kind::MoveLocalX:
-                    tr->localPosition.x = lerp1(t.fromValue_, t.toValue_);
-                    break;
                 case Tween::Kind::MoveLocalY:
-                    tr->localPosition.y = lerp1(t.fromValue_, t.toValue_);
+                case Tween::Kind::MoveLocalZ: {
+                    Vec3 p = tr->localPosition;
+                    p[t.kind_ == Tween::Kind::MoveLocalX   ? 0
+                      : t.kind_ == Tween::Kind::MoveLocalY ? 1
+                                                           : 2] = lerp1(t.fromValue_, t.toValue_);
+                    tr->localPosition = p;
                     break;
-                case Tween::Kind::MoveLocalZ:
-                    tr->localPosition.z = lerp1(t.fromValue_, t.toValue_);
-                    break;
+                }
                 case Tween::Kind::Scale:
                     tr->localScale = t.from_ + (t.to_ - t.from_) * k;
                     break;

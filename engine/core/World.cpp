@@ -269,13 +269,32 @@ const std::vector<Component*>& World::LiveComponents() {
     return live_;
 }
 
+void World::PhaseList(std::uint8_t phase, std::vector<Component*>& out) {
+    Phase& p = phase == Component::kNoUpdate        ? update_
+               : phase == Component::kNoFixedUpdate ? fixedUpdate_
+                                                    : lateUpdate_;
+    const auto& live = LiveComponents();
+    if (p.version != liveVersion_ || p.unused > 0) {
+        p.list.clear();
+        for (Component* c : live)
+            if (!(c->unused_ & phase)) p.list.push_back(c);
+        p.version = liveVersion_;
+        p.unused = 0;
+    }
+    out.assign(p.list.begin(), p.list.end());
+}
+
 void World::RunStarts() {
+    // A component goes live only with a structure change: with none since the last pass, all have started.
+    if (startsCheckedVersion_ == structureVersion_) return;
+    long long version = structureVersion_;
     std::vector<Component*> list = LiveComponents();
     for (Component* c : list) {
         if (c->started_ || !c->live_ || c->destroyed_) continue;
         c->started_ = true;
         c->Start();
     }
+    startsCheckedVersion_ = version;
 }
 
 void World::SetTimeScale(float scale) {
@@ -303,9 +322,13 @@ void World::Frame(float realDt) {
 
     RunStarts();
     {
-        std::vector<Component*> list = LiveComponents();
+        std::vector<Component*>& list = update_.pass;
+        PhaseList(Component::kNoUpdate, list);
         for (Component* c : list)
-            if (c->live_ && !c->destroyed_ && c->started_) c->Update();
+            if (c->live_ && !c->destroyed_ && c->started_) {
+                c->Update();
+                if (c->unused_ & Component::kNoUpdate) ++update_.unused;
+            }
     }
     scheduler_.Tick();
     tweens_.Tick();
@@ -324,9 +347,13 @@ void World::Frame(float realDt) {
     if (physics_) physics_->EndSteps();
 
     {
-        std::vector<Component*> list = LiveComponents();
+        std::vector<Component*>& list = lateUpdate_.pass;
+        PhaseList(Component::kNoLateUpdate, list);
         for (Component* c : list)
-            if (c->live_ && !c->destroyed_ && c->started_) c->LateUpdate();
+            if (c->live_ && !c->destroyed_ && c->started_) {
+                c->LateUpdate();
+                if (c->unused_ & Component::kNoLateUpdate) ++lateUpdate_.unused;
+            }
     }
     audio_.Tick(realDt);
     Flush();
@@ -347,9 +374,13 @@ void World::FixedStep() {
     time_.inFixedStep = true;
     time_.fixedStepCount++;
     {
-        std::vector<Component*> list = LiveComponents();
+        std::vector<Component*>& list = fixedUpdate_.pass;
+        PhaseList(Component::kNoFixedUpdate, list);
         for (Component* c : list)
-            if (c->live_ && !c->destroyed_ && c->started_) c->FixedUpdate();
+            if (c->live_ && !c->destroyed_ && c->started_) {
+                c->FixedUpdate();
+                if (c->unused_ & Component::kNoFixedUpdate) ++fixedUpdate_.unused;
+            }
     }
     if (physics_) physics_->Step(time_.fixedDeltaTime);
     time_.inFixedStep = false;

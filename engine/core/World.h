@@ -237,6 +237,16 @@ class World {
         World& world_;
     };
 
+    // Watched transforms (Transform::SetWatched) whose world pose went out of date since the last call, each
+    // once, in the order they went; for the physics world.
+    std::vector<Transform*> TakeMovedTransforms() {
+        std::vector<Transform*> out;
+        out.swap(movedTransforms_);
+        for (Transform* t : out)
+            t->queued_ = false;
+        return out;
+    }
+
     // Internal: called by GameObject and Component.
     void NoteStructureChanged() { ++structureVersion_; }
     void QueueAwake(Component* c);
@@ -250,6 +260,9 @@ class World {
     void DoSceneLoad();
     void DestroyNow(GameObject& obj);
     const std::vector<Component*>& LiveComponents();
+    // The live components whose class has its own `phase` (Component::kNoUpdate ...), copied into `out`:
+    // what one pass of that phase calls, in hierarchy order.
+    void PhaseList(std::uint8_t phase, std::vector<Component*>& out);
     SceneDefinition* FindScene(std::string_view nameOrIndex);
 
     WorldServices services_;
@@ -264,6 +277,7 @@ class World {
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<std::function<void(float)>> pumps_;
 
+    std::vector<Transform*> movedTransforms_;
     std::vector<std::unique_ptr<GameObject>>
         objects_;  // owns every object; the hierarchy is in roots_ and the transforms
     std::vector<GameObject*>
@@ -286,6 +300,14 @@ class World {
     long long structureVersion_ = 1;
     long long liveVersion_ = 0;
     std::vector<Component*> live_;
+    struct Phase {
+        std::vector<Component*> list;  // live components that may have their own call for the phase
+        long long version = -1;        // of live_ it was filtered from
+        std::size_t unused = 0;        // defaults found since: filter again
+        std::vector<Component*> pass;  // the copy a pass walks
+    };
+    Phase update_, fixedUpdate_, lateUpdate_;
+    long long startsCheckedVersion_ = -1;  // every live component had Start at this structure version
     bool inFrame_ = false;
     // Above 0 while component code runs outside a frame: destroys wait until it returns (then flush).
     int flushLock_ = 0;

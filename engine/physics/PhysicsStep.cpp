@@ -107,10 +107,56 @@ void PhysicsImpl::Step(float dt) {
     CollectAndDispatch();
 }
 
+void PhysicsImpl::CollectMoved() {
+    std::size_t before = moved.size();
+    for (Transform* t : world.TakeMovedTransforms()) {
+        for (auto& comp : t->gameObject().components()) {
+            auto* col = dynamic_cast<Collider*>(comp.get());
+            ColliderRecord* c = col ? col->record_ : nullptr;
+            if (!c || !c->alive() || !c->standalone || c->moved) continue;
+            c->moved = true;
+            moved.push_back(c);
+        }
+    }
+    // Registration order, as when every collider was looked at in turn.
+    if (moved.size() != before)
+        std::sort(moved.begin(), moved.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
+}
+
+void PhysicsImpl::NoteShapeEdit(ColliderRecord& c) {
+    if (c.edited || !c.alive()) return;
+    c.edited = true;
+    edited.push_back(&c);
+}
+
 void PhysicsImpl::DetectColliderEdits() {
-    for (auto& up : colliders) {
-        ColliderRecord& c = *up;
-        if (!c.alive()) continue;
+    CollectMoved();
+    // Only what can have changed: standalone colliders that moved or had a shape field assigned (or are
+    // new), mesh colliders, and the parts of bodies (few, and they move with their bodies every step).
+    ++editRound;
+    candidates.clear();
+    auto consider = [this](ColliderRecord* c) {
+        if (!c->alive() || c->looked == editRound) return;
+        c->looked = editRound;
+        candidates.push_back(c);
+    };
+    for (ColliderRecord* c : moved)
+        consider(c);
+    for (ColliderRecord* c : edited) {
+        c->edited = false;
+        consider(c);
+    }
+    edited.clear();
+    for (ColliderRecord* c : meshColliders)
+        consider(c);
+    for (auto& b : bodies)
+        if (b->alive())
+            for (ColliderRecord* c : b->children)
+                consider(c);
+    // In registration order, as when every collider was looked at in turn.
+    std::sort(candidates.begin(), candidates.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
+    for (ColliderRecord* cp : candidates) {
+        ColliderRecord& c = *cp;
         Collider& col = *c.collider;
         Transform& t = c.object->transform();
         if (col.isTrigger != c.builtTrigger || t.parent() != c.builtParent) {
@@ -119,9 +165,9 @@ void PhysicsImpl::DetectColliderEdits() {
         }
         const Mesh* mesh =
             col.kind() == Collider::Kind::Mesh ? static_cast<MeshCollider&>(col).mesh.get() : nullptr;
-        bool edited = col.ShapeSignature() != c.builtSignature || col.center != c.builtCenter ||
-                      mesh != c.builtMesh || t.lossyScale() != c.builtScale;
-        if (!edited) continue;
+        bool changed = col.ShapeSignature() != c.builtSignature || col.center != c.builtCenter ||
+                       mesh != c.builtMesh || t.lossyScale() != c.builtScale;
+        if (!changed) continue;
         if (c.body && !c.builtTrigger) {
             c.body->shapeDirty = true;
         } else {
@@ -132,11 +178,13 @@ void PhysicsImpl::DetectColliderEdits() {
     }
 }
 
-void PhysicsImpl::SyncStandalone() {
+void PhysicsImpl::SyncStandalone(bool keepMoved) {
     RestoreSimulatedPoses();  // triggers on bodies follow the simulated pose, never a drawn blend
-    // Standalone colliders follow their objects (static ones only when moved; body triggers every step).
-    for (auto& up : colliders) {
-        ColliderRecord& c = *up;
+    // Standalone colliders follow their objects when these move (body triggers with their bodies).
+    CollectMoved();
+    for (ColliderRecord* cp : moved) {
+        ColliderRecord& c = *cp;
+        if (!keepMoved) c.moved = false;
         if (!c.alive() || !c.standalone) continue;
         Transform& t = c.object->transform();
         Vec3 p = t.position();
@@ -150,10 +198,11 @@ void PhysicsImpl::SyncStandalone() {
         c.standalone->setInterpolationWorldTransform(pose);
         dynamics->updateSingleAabb(c.standalone.get());
     }
+    if (!keepMoved) moved.clear();
 }
 
 void PhysicsImpl::SyncIn() {
-    SyncStandalone();
+    SyncStandalone(false);
     for (auto& up : bodies) {
         BodyRecord& b = *up;
         if (!b.alive() || !b.inWorld) continue;

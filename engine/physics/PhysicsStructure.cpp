@@ -48,13 +48,31 @@ GameObject* ColliderRecord::eventObject() const {
     return body->object;
 }
 
+void DynamicsWorld::updateAabbs() {
+    // The library walks every object and updates the awake ones, which includes every trigger volume
+    // (triggers never sleep, so that a body resting in one is still seen). Standalone colliders' bounds
+    // change only when they move, and SyncStandalone updates them then; here only the bodies.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+        btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (b->isActive()) updateSingleAabb(b);
+    }
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+        btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject())
+            b->saveKinematicState(timeStep);
+    }
+}
+
 PhysicsImpl::PhysicsImpl(PhysicsWorld& o) : owner(o), world(o.world()) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                         config.get());
+    dynamics =
+        std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     dynamics->setGravity(btVector3(0, -9.81f, 0));
     // Static objects get their bounds updated when they move, not every step.
     dynamics->setForceUpdateAllAabbs(false);
@@ -116,6 +134,8 @@ void PhysicsImpl::RegisterCollider(Collider& col) {
     rec->object = &col.gameObject();
     rec->serial = nextSerial++;
     col.record_ = rec.get();
+    NoteShapeEdit(*rec);  // looked at by the next step, as an edited one is
+    if (col.kind() == Collider::Kind::Mesh) meshColliders.push_back(rec.get());
     colliders.push_back(std::move(rec));
     structureDirty = true;
 }
@@ -161,6 +181,9 @@ void PhysicsImpl::FlushStructure() {
     if (structureDirty) {
         structureDirty = false;
         std::erase_if(bodies, [](auto& b) { return !b->alive(); });
+        std::erase_if(moved, [](ColliderRecord* c) { return !c->alive(); });
+        std::erase_if(edited, [](ColliderRecord* c) { return !c->alive(); });
+        std::erase_if(meshColliders, [](ColliderRecord* c) { return !c->alive(); });
         std::erase_if(colliders, [](auto& c) { return !c->alive(); });
         UpdateMembership();
     }
@@ -236,7 +259,7 @@ void PhysicsImpl::BuildColliderShape(ColliderRecord& c, bool forDynamic) {
         }
         case Collider::Kind::Capsule: {
             auto& cap = static_cast<CapsuleCollider&>(col);
-            int axis = std::clamp(cap.direction, 0, 2);
+            int axis = std::clamp(cap.direction.value(), 0, 2);
             float along = scale[axis];
             float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
             float r = std::max(std::fabs(cap.radius) * across, 0.005f);
@@ -294,6 +317,8 @@ void PhysicsImpl::AddStandalone(ColliderRecord& c) {
     obj->setFriction(c.collider->friction);
     obj->setRestitution(c.collider->bounciness);
     Transform& t = c.object->transform();
+    // From here on the world tells when the object moves.
+    t.SetWatched(true);
     c.lastPos = t.position();
     c.lastRot = t.rotation();
     btTransform pose = ToBt(c.lastPos, c.lastRot) *

@@ -97,7 +97,8 @@ void PhysicsWorld::RemoveStepListener(StepListener* listener) {
 void PhysicsWorld::SyncTransforms() {
     if (impl_->simulating || impl_->dispatching) return;
     impl_->FlushStructure();
-    impl_->SyncStandalone();
+    // The next step still looks at what moved for edits (scale, parent).
+    impl_->SyncStandalone(true);
 }
 
 // ---------------------------------------------------------------- ray queries
@@ -106,7 +107,9 @@ namespace {
 
 // Everything whose bounds the ray crosses.
 struct Candidates final : btBroadphaseRayCallback {
-    Candidates(const btVector3& from, const btVector3& to) {
+    Candidates(const btVector3& from, const btVector3& to, std::vector<const btCollisionObject*>& out)
+        : objects(out) {
+        objects.clear();
         btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
@@ -118,8 +121,21 @@ struct Candidates final : btBroadphaseRayCallback {
         objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
-    std::vector<const btCollisionObject*> objects;
+    std::vector<const btCollisionObject*>& objects;  // the world's, kept between rays
 };
+
+// Everything whose bounds meet a box.
+struct BoxCandidates final : btBroadphaseAabbCallback {
+    explicit BoxCandidates(std::vector<const btCollisionObject*>& out) : objects(out) { objects.clear(); }
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<const btCollisionObject*>& objects;
+};
+
+// How far around the first ray of a batch the shared query reaches: a car's wheels are within it.
+constexpr float kRayBatchReach = 6;
 
 struct RayHit {
     float distance;
@@ -204,12 +220,40 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     Vec3 dir = direction / len;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance), bdir = ToBt(dir);
     const btCollisionObject* ignoreObj = ignore ? BulletBody(*ignore) : nullptr;
-    Candidates candidates(from, to);
-    impl_->broadphase->rayTest(from, to, candidates);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    const std::vector<const btCollisionObject*>* objects = &impl_->rayCandidates;
+    auto& batch = impl_->rayBatch;
+    bool batched = impl_->simulating && ignoreObj;
+    if (batched) {
+        bool inside = batch.ignore == ignoreObj && batch.step == stepCount_ && lo.x() >= batch.lo.x() &&
+                      lo.y() >= batch.lo.y() && lo.z() >= batch.lo.z() && hi.x() <= batch.hi.x() &&
+                      hi.y() <= batch.hi.y() && hi.z() <= batch.hi.z();
+        if (!inside) {
+            batch.ignore = ignoreObj;
+            batch.step = stepCount_;
+            batch.lo = lo - btVector3(kRayBatchReach, kRayBatchReach, kRayBatchReach);
+            batch.hi = hi + btVector3(kRayBatchReach, kRayBatchReach, kRayBatchReach);
+            BoxCandidates box(batch.objects);
+            impl_->broadphase->aabbTest(batch.lo, batch.hi, box);
+        }
+        objects = &batch.objects;
+    } else {
+        Candidates candidates(from, to, impl_->rayCandidates);
+        impl_->broadphase->rayTest(from, to, candidates);
+    }
 
     std::optional<RayHit> best;
     const btCollisionObject* bestObject = nullptr;
-    for (const btCollisionObject* o : candidates.objects) {
+    for (const btCollisionObject* o : *objects) {
+        if (batched) {
+            // Only what this ray's box meets, by the same bounds the broadphase's ray test uses.
+            const auto* p = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+            if (!p || !p->leaf ||
+                !TestAabbAgainstAabb2(p->leaf->volume.Mins(), p->leaf->volume.Maxs(), lo, hi))
+                continue;
+        }
         if (o == ignoreObj) continue;
         if (triggers == QueryTriggers::Ignore && !o->hasContactResponse()) continue;
         if (o->getUserIndex() == static_cast<int>(OwnerKind::Collider)) {

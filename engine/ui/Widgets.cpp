@@ -10,8 +10,8 @@ void RectTransform::Stretch(float left, float right, float bottom, float top) {
     anchorMax = {1, 1};
     pivot = {0.5f, 0.5f};
     sizeDelta = {-(left + right), -(bottom + top)};
-    transform().localPosition.x = (left - right) * 0.5f;
-    transform().localPosition.y = (bottom - top) * 0.5f;
+    const float z = transform().localPosition.z;
+    transform().localPosition = Vec3((left - right) * 0.5f, (bottom - top) * 0.5f, z);
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -19,8 +19,7 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
-    transform().localPosition.x = p.x;
-    transform().localPosition.y = p.y;
+    transform().localPosition = Vec3(p.x, p.y, transform().localPosition.z);
 }
 
 void Text::Describe(TypeBuilder<Text>& t) {

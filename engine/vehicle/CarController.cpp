@@ -303,7 +303,7 @@ void CarController::LateUpdate() {
         Transform& t = model->transform();
         if (i == 0 || t.parent() != modelParent) {
             modelParent = t.parent();
-            worldToModel = modelParent ? glm::inverse(modelParent->localToWorld()) : Mat4(1.f);
+            worldToModel = modelParent ? modelParent->worldToLocal() : Mat4(1.f);
             toModelRot = modelParent ? glm::inverse(modelParent->rotation()) : Quat(1.f, 0.f, 0.f, 0.f);
         }
         Vec3 center = Vec3(mountToWorld * Vec4(mount.localPosition, 1.f)) + down * w->DrawnSuspensionLength();

@@ -25,8 +25,8 @@ void FireLoading::Update() {
     for (std::size_t i = 0; i < flames.size(); ++i) {
         float u = static_cast<float>(i) / n + phase;
         u -= std::floor(u);
-        auto& p = flames[i]->transform().localPosition;
-        p.x = (u - 0.5f) * stripWidth;
+        auto& t = flames[i]->transform();
+        t.localPosition = ht::Vec3((u - 0.5f) * stripWidth, t.localPosition.y, t.localPosition.z);
         // Taller in the middle of their run, lower at the ends.
         float s = 0.55f + 0.45f * std::sin(u * 3.14159265f);
         flames[i]->transform().localScale = {1, s, 1};

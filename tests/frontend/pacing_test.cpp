@@ -230,7 +230,7 @@ TEST_F(IdleScreen, EachChangeToWhatIsDrawnDrawsAgain) {
         {"a widget hidden", [&] { image->gameObject().SetActive(false); }},
         {"a widget shown", [&] { image->gameObject().SetActive(true); }},
         {"a button no longer pressable", [&] { button->interactable = false; }},
-        {"an object moved", [&] { box->transform().localPosition.x += 0.01f; }},
+        {"an object moved", [&] { box->transform().localPosition += ht::Vec3(0.01f, 0, 0); }},
         {"a material's colour",
          [&] {
              material->SetColor({0.2f, 0.9f, 0.3f, 1});

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,112 @@ TEST_F(PhysicsScene, GameCodeMovesStaticAndDynamicObjects) {
     Run(0.1f);
     EXPECT_NEAR(box.transform().position().x, -30, 1e-3f);
     EXPECT_NEAR(box.transform().position().y, 2, 1e-3f);
+}
+
+// Static colliders cost nothing while they stand still; whatever moves them later (their parent, a scale, a
+// re-parent), long after they settled, is picked up for queries and for the next step.
+TEST_F(PhysicsScene, SettledStaticCollidersFollowTheirParentsScalesAndReparents) {
+    Ground();
+    GameObject& rig = world.CreateObject("Rig");
+    GameObject& zone = world.CreateObject("Zone", &rig.transform());
+    zone.AddComponent<BoxCollider>().isTrigger = true;
+    GameObject& wall = world.CreateObject("Wall", &rig.transform());
+    wall.transform().localPosition = Vec3(0, 0, 20);
+    wall.AddComponent<BoxCollider>().size = Vec3(4, 4, 1);
+    GameObject& crate = Box("Crate", Vec3(10, 0.5f, 0));
+    auto& log = crate.AddComponent<EventLog>();
+    Run(3);
+    ASSERT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping()) << "the crate came to rest";
+    EXPECT_EQ(log.Count("tenter"), 0);
+
+    // The parent carries the trigger onto the sleeping crate, which it sees and goes on seeing.
+    rig.transform().localPosition = Vec3(10, 0.5f, 0);
+    Run(0.1f);
+    EXPECT_EQ(log.Count("tenter", "Zone"), 1);
+    int stays = log.Count("tstay", "Zone");
+    Run(0.1f);
+    EXPECT_GT(log.Count("tstay", "Zone"), stays);
+
+    // Shape fields assigned long after: a smaller zone no longer holds the crate, a larger one (set the way
+    // a script sets fields) holds it again.
+    auto& zoneBox = *zone.GetComponent<BoxCollider>();
+    zoneBox.center = Vec3(0, 3, 0);
+    Run(0.1f);
+    EXPECT_EQ(log.Count("texit", "Zone"), 1);
+    ASSERT_TRUE(zoneBox.Type().FindField("size")->set(zoneBox, Value(Vec3(8, 8, 8))));
+    EXPECT_EQ(zoneBox.size, Vec3(8, 8, 8));
+    Run(0.1f);
+    EXPECT_EQ(log.Count("tenter", "Zone"), 2);
+
+    // A scale reaches the wall's shape at the next step; a sync between steps leaves that to it.
+    auto distance = [&] {
+        auto hit = physics.Raycast(Vec3(10, 0.5f, 10), Vec3(0, 0, 1), 50);
+        return hit && hit->object == &wall ? hit->distance : -1.f;
+    };
+    EXPECT_NEAR(distance(), 9.5f, 1e-3f);
+    wall.transform().localScale = Vec3(1, 1, 3);
+    physics.SyncTransforms();
+    Run(0.1f);
+    EXPECT_NEAR(distance(), 8.5f, 1e-3f);
+
+    // Moved to another parent, keeping its local pose: it stands where the new parent puts it.
+    GameObject& other = world.CreateObject("Other");
+    other.transform().localPosition = Vec3(10, 0.5f, 5);
+    wall.transform().SetParent(&other.transform(), false);
+    Run(0.1f);
+    EXPECT_NEAR(distance(), 13.5f, 1e-3f);
+    other.transform().localPosition = Vec3(10, 0.5f, 0);
+    Run(0.1f);
+    EXPECT_NEAR(distance(), 8.5f, 1e-3f);
+}
+
+// Rays cast during a step that skip one body (a car's wheels) share one broadphase query; they find what
+// the same rays find between steps, near the first ray and far from it.
+TEST_F(PhysicsScene, RaysDuringAStepFindWhatTheyFindBetweenSteps) {
+    Ground();
+    GameObject& car = Box("Car", Vec3(0, 2, 0), Vec3(2, 1, 4), 800);
+    car.GetComponent<Rigidbody>()->useGravity = false;
+    GameObject& crate = Box("Crate", Vec3(3, 0.5f, 0));
+    crate.GetComponent<Rigidbody>()->isKinematic = true;
+    GameObject& post = world.CreateObject("Post");
+    post.transform().localPosition = Vec3(30, 1, 0);
+    post.AddComponent<BoxCollider>().size = Vec3(1, 2, 1);
+    GameObject& zone = world.CreateObject("Zone");
+    zone.transform().localPosition = Vec3(0, 1, 2);
+    zone.AddComponent<BoxCollider>().isTrigger = true;
+
+    struct Ray {
+        Vec3 from, dir;
+        float length;
+    };
+    const std::vector<Ray> rays = {{{0, 2, 0}, {0, -1, 0}, 5}, {{1, 2, 1.5f}, {0, -1, 0}, 3},
+                                   {{3, 3, 0}, {0, -1, 0}, 5}, {{30, 5, 0}, {0, -1, 0}, 8},
+                                   {{0, 1, 2}, {0, -1, 0}, 3}, {{-2, 0.5f, 0}, {1, 0, 0}, 10},
+                                   {{40, 5, 0}, {0, -1, 0}, 2}};
+    auto cast = [&] {
+        std::vector<std::string> out;
+        for (const Ray& r : rays) {
+            auto hit = physics.Raycast(r.from, r.dir, r.length, kAllLayers, QueryTriggers::Ignore,
+                                       car.GetComponent<Rigidbody>());
+            out.push_back(hit ? hit->object->name + " " + std::to_string(hit->distance) : "none");
+        }
+        return out;
+    };
+    struct Caster final : StepListener {
+        std::function<std::vector<std::string>()> cast;
+        std::vector<std::string> seen;
+        void OnPhysicsStep(StepPhase, float) override { seen = cast(); }
+    } caster;
+    caster.cast = cast;
+    Run(0.1f);
+    physics.AddStepListener(StepPhase::Wheels, &caster);
+    Run(0.02f);
+    physics.RemoveStepListener(&caster);
+    std::vector<std::string> between = cast();
+    EXPECT_EQ(caster.seen, between);
+    EXPECT_EQ(between[2].rfind("Crate", 0), 0u) << between[2];
+    EXPECT_EQ(between[3].rfind("Post", 0), 0u) << between[3];
+    EXPECT_EQ(between[6], "none");
 }
 
 TEST_F(PhysicsScene, RaycastHonoursMasksTriggersAndIgnoredBody) {

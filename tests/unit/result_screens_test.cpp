@@ -163,7 +163,7 @@ TEST(StartingMessagePanel, AdButtonGoesAndTheOtherSlidesToTheMiddle) {
     ht::World w;
     auto& sm = w.CreateObject("StartingMessage").AddComponent<StartingMessage>();
     sm.btnGotit = &w.CreateObject("btnGotit");
-    sm.btnGotit->transform().localPosition.x = 180;
+    sm.btnGotit->transform().localPosition = ht::Vec3(180, 0, 0);
     sm.btnAds = &w.CreateObject("btnAds");
     sm.HintBtnAds();
     EXPECT_FALSE(sm.btnAds->activeSelf());

@@ -4,6 +4,7 @@
 #include "game/Game.h"
 #include "script/CarCommands.h"
 #include "script/Runner.h"
+#include "script/Setup.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,9 @@ TEST(ScriptWords, QuotesEscapesAndComments) {
 class RunnerTest : public ::testing::Test {
   protected:
     RunnerTest()
-        : clock(std::make_shared<ManualClock>()), game(Options(clock)), runner(game, *clock, out, err) {}
+        : clock(std::make_shared<ManualClock>()), game(Options(clock)), runner(game, *clock, out, err) {
+        RegisterGameCommands(runner);
+    }
     static game::LaunchOptions Options(std::shared_ptr<ManualClock> c) {
         game::LaunchOptions o;
         o.headless = true;
@@ -78,6 +81,10 @@ TEST_F(RunnerTest, ExitStatusIsZeroOneOrTwoAndNamesTheLine) {
         {"clock 2026-02-30T10:00:00\n", 2, "bad date"},
         {"device language Klingon\n", 2, "unknown language"},
         {"wait nan\n", 2, "usage: wait"},
+        {"autopilot\n", 2, "usage: autopilot OBJECT"},
+        {"autopilot Nobody on\n", 2, "'Nobody' is not a car"},
+        {"autopilot Nobody speed fast\n", 2, "the speed is 1..1000 km/h"},
+        {"autopilot Nobody sideways\n", 2, "usage: autopilot OBJECT"},
     };
     for (const auto& c : cases) {
         err.str("");

@@ -7,8 +7,10 @@
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarTemplates.h"
+#include "game/core/Autopilot.h"
 #include "game/modes/stunt/CameraAngleChange.h"
 #include "game/modes/stunt/LevelDataScript.h"
+#include "game/modes/stunt/StuntAutopilot.h"
 #include "game/modes/stunt/levels/StuntLevelData.h"
 #include "game/modes/stunt/levels/StuntTrackBuilder.h"
 
@@ -370,14 +372,13 @@ TEST(StuntTrackBuilder, FallZonesCatchEveryFallAndNeverTouchTheRoad) {
 // ---------------------------------------------------------------- the autopilot
 
 // What the game does with the car in a stunt level, cut down to what the autopilot needs: coins set the
-// respawn point, a fall zone puts the car back there, the finish ends the run.
+// respawn point, a fall zone puts the car back there (the autopilot finds its way on from there), the
+// finish ends the run.
 class AutopilotReferee : public ht::Component {
     HT_COMPONENT(AutopilotReferee)
   public:
     std::vector<ht::Transform*> path;  // Respawn 0 .. N
-    std::vector<int> respawnWaypoint;  // the route waypoint of each respawn point
-    ht::AIDriver* driver = nullptr;
-    std::function<std::string()> where;  // the car's place on the track, for the report
+    std::shared_ptr<StuntPaceNotes> pace;
     std::vector<std::string> fallPlaces;
     int lastRespawn = 0;
     int falls = 0;
@@ -385,6 +386,12 @@ class AutopilotReferee : public ht::Component {
     bool finished = false;
     double finishTime = 0;
     long long lastFallStep = -1;
+
+    // The car's place on the track, for the report.
+    std::string Where() const {
+        const TrackSample& s = pace->level().layout.samples()[pace->cursor()];
+        return fmt::format("{:.0f} m (pieces[{}])", s.distance, s.piece);
+    }
 
     void OnTriggerEnter(GameObject& other) override {
         if (other.CompareTag("finish") && !finished) {
@@ -397,13 +404,12 @@ class AutopilotReferee : public ht::Component {
             if (world().time().fixedStepCount == lastFallStep) return;
             lastFallStep = world().time().fixedStepCount;
             ++falls;
-            if (where) fallPlaces.push_back(where());
+            fallPlaces.push_back(Where());
             auto* rb = gameObject().GetComponent<ht::Rigidbody>();
             ht::Transform* to = path[static_cast<std::size_t>(lastRespawn)];
             rb->velocity = Vec3(0.f);
             rb->angularVelocity = Vec3(0.f);
             rb->Teleport(to->position(), to->rotation());
-            driver->currentWaypoint = respawnWaypoint[static_cast<std::size_t>(lastRespawn)];
         }
         if (other.CompareTag("Coin")) {
             if (auto* c = other.GetComponent<NumberCoin>()) lastRespawn = c->number;
@@ -411,86 +417,28 @@ class AutopilotReferee : public ht::Component {
             ++coins;
         }
     }
-};
-
-// Pace notes for the driver: the speed to carry over each jump and across narrow bridges.
-class PaceNotes : public ht::Component {
-    HT_COMPONENT(PaceNotes)
-  public:
-    const StuntLevelData* level = nullptr;
-    ht::AIDriver* driver = nullptr;
-    float cruise = 200;       // km/h
-    float cornerGrip = 0.8f;  // share of g it dares in a corner
-    float braking = 6;        // m/s² it plans to brake with
-    float distance = 0;       // where the car is along the track
-    std::size_t cursor = 0;
 
   protected:
     void FixedUpdate() override {
-        const auto& s = level->layout.samples();
-        Vec3 pos = transform().position();
-        // Follow the car along the centre line, looking a little back (a respawn) and ahead.
-        std::size_t from = cursor > 40 ? cursor - 40 : 0, to = std::min(s.size(), cursor + 60);
-        float best = 1e9f;
-        for (std::size_t i = from; i < to; ++i) {
-            float d = glm::length(s[i].position - pos);
-            if (d < best) {
-                best = d;
-                cursor = i;
-            }
-        }
-        if (best > 30) {  // put back somewhere else: search everything
-            for (std::size_t i = 0; i < s.size(); ++i) {
-                float d = glm::length(s[i].position - pos);
-                if (d < best) {
-                    best = d;
-                    cursor = i;
-                }
-            }
-        }
-        distance = s[cursor].distance;
-        float limit = cruise;
-        for (const JumpInfo& j : level->layout.jumps()) {
-            // Hold the take-off speed from well before the kicker until the car has landed.
-            float target =
-                std::max(j.minSpeed * 1.15f, j.minSpeed + 0.35f * (j.maxSpeed - j.minSpeed)) * 3.6f;
-            if (distance > j.lipDistance - 120 && distance < j.landingDistance + 5)
-                limit = std::min(limit, target);
-        }
-        // Corners and crests ahead: the speed each allows, plus what braking from here to it can take off.
-        auto allow = [&](float at, float speed) {
-            float room = std::max(0.f, at - distance - 5);
-            limit = std::min(limit, std::sqrt(speed * speed + 2 * braking * room) * 3.6f);
-        };
-        for (std::size_t i = 0; i < level->pieces.size(); ++i) {
-            const TrackPiece& p = level->pieces[i];
-            float from = level->layout.PieceStart(static_cast<int>(i)), to = from + p.Run();
-            if (to + 20 < distance || from > distance + 300) continue;
-            // Corners: from the entry until the car has straightened out after the exit.
-            if (p.radius > 0)
-                allow(from, std::sqrt(cornerGrip * 9.81f * p.radius * (1 + std::tan(glm::radians(p.bank)))));
-            // Over the top of a ramp the road falls away: too fast and the car takes off.
-            float bend = 4 * p.height / (p.length * p.length);
-            if (p.type == PieceType::RampUp && distance < to)
-                allow(to - p.length / 2, std::sqrt(0.8f * 9.81f / bend));
-            if (p.type == PieceType::RampDown && distance < to) allow(from, std::sqrt(0.8f * 9.81f / bend));
-        }
-        for (const TrackSample& a : {s[cursor], s[std::min(s.size() - 1, cursor + 15)]}) {
-            if (a.piece < static_cast<int>(level->pieces.size()) &&
-                level->pieces[static_cast<std::size_t>(a.piece)].type == PieceType::Bridge)
-                limit = std::min(limit, 110.f);
-        }
-        driver->maxSpeed = limit;
         // HT_AUTOPILOT_TRACE=1 prints the drive twice a second, for tuning a level.
         static const bool trace = std::getenv("HT_AUTOPILOT_TRACE") != nullptr;
-        if (trace && world().time().fixedStepCount % 25 == 0) {
-            auto* car = gameObject().GetComponent<ht::CarController>();
-            std::cout << fmt::format(
-                "t {:.1f} s  at {:.0f} m (pieces[{}])  {:+.1f} m off centre  {:.0f} of {:.0f} km/h\n",
-                world().time().time, distance, s[cursor].piece,
-                glm::dot(pos - s[cursor].position, s[cursor].right), car->speedKmh(), limit);
-        }
+        if (!trace || world().time().fixedStepCount % 25 != 0) return;
+        const TrackSample& s = pace->level().layout.samples()[pace->cursor()];
+        auto* car = gameObject().GetComponent<ht::CarController>();
+        auto* ai = gameObject().GetComponent<ht::AIDriver>();
+        std::cout << fmt::format(
+            "t {:.1f} s  at {:.0f} m (pieces[{}])  {:+.1f} m off centre  {:.0f} of {:.0f} km/h\n",
+            world().time().time, s.distance, s.piece, glm::dot(transform().position() - s.position, s.right),
+            car->speedKmh(), ai->maxSpeed);
     }
+};
+
+// A scene's route source that always lends the same route.
+class FixedRoute : public AutopilotRouteSource {
+    HT_COMPONENT(FixedRoute)
+  public:
+    AutopilotRoute route;
+    std::optional<AutopilotRoute> RouteFor(GameObject&) override { return route; }
 };
 
 struct AutopilotRun {
@@ -507,52 +455,21 @@ AutopilotRun DriveLevel(int n) {
     ht::World& world = b.world;
     LevelDataScript& record = *b.record;
 
-    // The route: the respawn path (Respawn 0 .. N, then the finish) with points of the centre line between.
-    GameObject& route = world.CreateObject("Route");
-    std::vector<int> respawnWaypoint;
-    std::vector<float> marks;  // distances along the track of the respawn points
-    marks.push_back(data->layout.PieceStart(0) + 8);
-    for (const LevelCoin& c : data->coins)
-        marks.push_back(data->layout.PieceStart(c.piece) +
-                        c.at * data->pieces[static_cast<std::size_t>(c.piece)].Run());
-    const auto& path = record.checkpoints->children();
-    auto add = [&](const Vec3& p) {
-        GameObject& wp =
-            world.CreateObject(fmt::format("WP{}", route.transform().childCount()), &route.transform());
-        wp.transform().localPosition = p;
-        return route.transform().childCount() - 1;
-    };
-    std::size_t next = 0;
-    const float end = data->layout.finishDistance() + 25;
-    for (float d = marks[0]; d < end; d += 6) {
-        while (next < marks.size() && marks[next] <= d + 3) {
-            respawnWaypoint.push_back(add(path[next]->position()));
-            d = marks[next];
-            ++next;
-        }
-        if (d > marks[0] + 1e-3f || next == 0) add(data->layout.AtDistance(d).position + Vec3(0, 0.5f, 0));
-    }
-    add(data->layout.AtDistance(end).position);
+    // The route the game's autopilot drives: the respawn path with the centre line between, and pace notes.
+    const auto& children = record.checkpoints->children();
+    std::vector<ht::Transform*> path(children.begin(), children.end());
+    StuntRoute route = BuildStuntRoute(world, *data, path);
+    auto pace = std::make_shared<StuntPaceNotes>(data);
 
     GameObject& car =
         ht::SpawnCar(world, kBestCar, record.spawnPoint->position(), record.spawnPoint->rotation());
-    auto& ai = car.AddComponent<ht::AIDriver>();
-    ai.waypointContainer = &route;
-    ai.loop = false;
-    ai.nextWaypointPassRadius = 2.5f;
-    ai.currentWaypoint = 1;
-    auto& pace = car.AddComponent<PaceNotes>();
-    pace.level = data.get();
-    pace.driver = &ai;
     auto& referee = car.AddComponent<AutopilotReferee>();
-    referee.path.assign(path.begin(), path.end());
-    referee.respawnWaypoint = respawnWaypoint;
-    referee.driver = &ai;
-    referee.where = [&pace, &data] {
-        std::size_t c = pace.cursor;
-        const TrackSample& s = data->layout.samples()[c];
-        return fmt::format("{:.0f} m (pieces[{}])", s.distance, s.piece);
-    };
+    referee.path = path;
+    referee.pace = pace;
+    auto& source = world.CreateObject("RouteSource").AddComponent<FixedRoute>();
+    source.route = MakeStuntAutopilotRoute(route, path, pace);
+    std::string error;
+    EXPECT_TRUE(Autopilot::Engage(car, std::nullopt, error)) << error;
 
     const double limit = data->timeLimit > 0 ? data->timeLimit : 180.0;
     const double start = world.time().time;
@@ -567,9 +484,9 @@ AutopilotRun DriveLevel(int n) {
     return run;
 }
 
-class Autopilot : public ::testing::TestWithParam<int> {};
+class AutopilotDrives : public ::testing::TestWithParam<int> {};
 
-TEST_P(Autopilot, FinishesTheLevelInTimeWithTheBestCar) {
+TEST_P(AutopilotDrives, FinishesTheLevelInTimeWithTheBestCar) {
     const int n = GetParam();
     const StuntLevelData& data = *Shipped(n);
     AutopilotRun run = DriveLevel(n);
@@ -588,7 +505,7 @@ TEST_P(Autopilot, FinishesTheLevelInTimeWithTheBestCar) {
     EXPECT_EQ(run.coins, static_cast<int>(data.coins.size())) << "the route runs through every coin";
 }
 
-INSTANTIATE_TEST_SUITE_P(StuntLevels, Autopilot, ::testing::Range(1, kLevels + 1),
+INSTANTIATE_TEST_SUITE_P(StuntLevels, AutopilotDrives, ::testing::Range(1, kLevels + 1),
                          [](const auto& info) { return fmt::format("Level{:02}", info.param); });
 
 }  // namespace

@@ -73,6 +73,9 @@ struct ColliderRecord {
     // Last pose given to a standalone object.
     Vec3 lastPos{0.f};
     Quat lastRot{1.f, 0.f, 0.f, 0.f};
+    bool moved = false;        // in PhysicsImpl::moved
+    bool edited = false;       // in PhysicsImpl::edited
+    std::uint64_t looked = 0;  // the DetectColliderEdits round that last looked at it
 
     bool alive() const { return collider != nullptr; }
     bool trigger() const { return builtTrigger; }
@@ -121,6 +124,16 @@ struct BodyRecord {
 
 class Dispatcher;
 
+// The dynamics world, with bounds updated only for the bodies: standalone colliders (static ones and
+// triggers) get theirs when they move (PhysicsImpl::SyncStandalone), not every step.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+    // The library looks for kinematic bodies among every object; they are all among the bodies.
+    void saveKinematicState(btScalar timeStep) override;
+};
+
 struct ContactKey {
     std::uint64_t a = 0, b = 0;  // instance ids of the two event objects, a < b
     auto operator<=>(const ContactKey&) const = default;
@@ -150,10 +163,27 @@ struct PhysicsImpl {
     std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    std::unique_ptr<DynamicsWorld> dynamics;
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    // Standalone colliders whose transforms moved (the world queues their watched transforms) and that
+    // have not been looked at since, in registration order once sorted.
+    std::vector<ColliderRecord*> moved;
+    // Colliders with a shape field assigned, or registered, since the last step looked.
+    std::vector<ColliderRecord*> edited;
+    std::vector<ColliderRecord*> meshColliders;  // their meshes may change in place: looked at every step
+    std::uint64_t editRound = 0;
+    std::vector<ColliderRecord*> candidates;              // scratch of DetectColliderEdits
+    std::vector<const btCollisionObject*> rayCandidates;  // scratch of PhysicsWorld::Raycast
+    // During a step, the rays that skip one body (a car's four wheels) share one broadphase query of the
+    // space around the first of them: nothing in the broadphase moves until the step is simulated.
+    struct RayBatch {
+        const btCollisionObject* ignore = nullptr;
+        long long step = -1;
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+        std::vector<const btCollisionObject*> objects;
+    } rayBatch;
     std::uint64_t nextSerial = 1;
     bool structureDirty = false;
     bool simulating = false;   // inside stepSimulation or the step phases: no structure changes
@@ -188,9 +218,13 @@ struct PhysicsImpl {
     void RemoveBodyFromWorld(BodyRecord& b);
     void AddStandalone(ColliderRecord& c);
     void RemoveStandalone(ColliderRecord& c);
+    void CollectMoved();
+    void NoteShapeEdit(ColliderRecord& c);
     void DetectColliderEdits();
     void SyncIn();
-    void SyncStandalone();
+    // Poses of the standalone colliders that moved; keepMoved leaves them listed for the next step's
+    // edit check (a sync between steps).
+    void SyncStandalone(bool keepMoved);
     void ApplyBodySettings(BodyRecord& b);
     void ApplyPending();
     void SyncOut();

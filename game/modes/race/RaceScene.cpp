@@ -1,6 +1,7 @@
 // The scenes "SecondMode" and "SecondModeTrial".
 
 #include "game/modes/race/RaceScene.h"
+#include "game/modes/race/RaceAutopilot.h"
 
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
@@ -75,6 +76,7 @@ void BuildRace(ht::World& w, bool trial) {
 
     auto& managerObj = w.CreateObject("RaceModeIGM");
     auto& m = managerObj.AddComponent<RaceModeIGM>();
+    managerObj.AddComponent<RaceAutopilotRoute>();
     m.Trial = trial;
     m.Skyboxes = MakeSkies();
     AddLevelSounds(w, m.settings, m.listSoundBG);

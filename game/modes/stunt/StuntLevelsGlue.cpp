@@ -6,6 +6,7 @@
 #include "game/modes/common/LevelFiles.h"
 #include "game/modes/stunt/IngameManager.h"
 #include "game/modes/stunt/LevelDataScript.h"
+#include "game/modes/stunt/StuntAutopilot.h"
 #include "game/modes/stunt/StuntScene.h"
 #include "game/modes/stunt/levels/StuntLevelData.h"
 #include "game/modes/stunt/levels/StuntTrackBuilder.h"
@@ -51,6 +52,8 @@ void AddStuntLevelRecords(ht::World& w, IngameManager& m) {
         }
         m.LevlesScript.push_back(&rec);
     }
+    // The autopilot drives the level being played along its respawn path.
+    m.gameObject().AddComponent<StuntAutopilotRoute>();
 }
 
 }  // namespace game

@@ -11,7 +11,8 @@ namespace game {
 class IngameManager;
 
 void BuildStuntScene(ht::World& w);
-// One inactive record per level file (record 0 included), checked as the scene loads.
+// One inactive record per level file (record 0 included), checked as the scene loads, and the route source
+// that lends the level being played to the autopilot.
 void AddStuntLevelRecords(ht::World& w, IngameManager& m);
 // Reads every stunt level file; one message (naming the file and the field) per file that cannot be used.
 std::vector<std::string> CheckStuntLevelFiles();

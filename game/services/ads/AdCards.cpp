@@ -109,7 +109,8 @@ void DeviceOverlay::ShowBanner(int position, const std::string& text) {
     auto* rt = banner_->GetComponent<ht::RectTransform>();
     bool top = position == 0;
     rt->anchorMin = rt->anchorMax = {0.5f, top ? 1.f : 0.f};
-    banner_->transform().localPosition.y = top ? -45.f : 45.f;
+    ht::Vec3 at = banner_->transform().localPosition;
+    banner_->transform().localPosition = ht::Vec3(at.x, top ? -45.f : 45.f, at.z);
     bannerText_->text = text;
     banner_->SetActive(true);
     // The scene's HUD and panels keep out of the banner's strip.

@@ -1,0 +1,127 @@
+#include "game/core/Autopilot.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/AIDriver.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/PlayerCarControl.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+// A car further than this from where its last step's velocity would have taken it was put there (a respawn).
+constexpr float kPutBackDistance = 2;
+}  // namespace
+
+void Autopilot::Describe(ht::TypeBuilder<Autopilot>& t) {
+    t.Field("cruise", &Autopilot::cruise);
+}
+
+bool Autopilot::Engage(ht::GameObject& car, std::optional<float> cruiseKmh, std::string& error) {
+    if (!car.GetComponent<ht::CarController>()) {
+        error = "'" + car.name + "' is not a car";
+        return false;
+    }
+    if (auto* on = car.GetComponent<Autopilot>(); on && on->driver_) {
+        if (cruiseKmh) on->cruise = *cruiseKmh;
+        return true;
+    }
+    auto* source = car.world().FindObjectOfType<AutopilotRouteSource>();
+    if (!source) {
+        error = "this scene has no route for the autopilot";
+        return false;
+    }
+    std::optional<AutopilotRoute> route = source->RouteFor(car);
+    if (!route || !route->waypoints || route->waypoints->transform().childCount() == 0) {
+        error = "no level with a route is being played";
+        return false;
+    }
+    auto& ap = car.AddComponent<Autopilot>();
+    ap.route = std::move(*route);
+    if (ap.route.cruise > 0) ap.cruise = ap.route.cruise;
+    if (cruiseKmh) ap.cruise = *cruiseKmh;
+    ap.driver_ = car.GetComponent<ht::AIDriver>();
+    if (ap.driver_) {
+        ht::AIDriver& d = *ap.driver_;
+        ap.saved_ = {d.waypointContainer, d.loop,  d.nextWaypointPassRadius,
+                     d.maxSpeed,          d.mode,  d.currentWaypoint,
+                     d.enabled(),         d.racing};
+        d.SetEnabled(true);
+    } else {
+        ap.driver_ = &car.AddComponent<ht::AIDriver>();
+        ap.ownDriver_ = true;
+    }
+    if (auto* player = car.GetComponent<ht::PlayerCarControl>(); player && player->enabled()) {
+        player->SetEnabled(false);
+        ap.playerControl_ = player;
+    }
+    ht::AIDriver& d = *ap.driver_;
+    d.mode = ht::AIDriver::FollowWaypoints;
+    d.waypointContainer = ap.route.waypoints;
+    d.loop = ap.route.loop;
+    d.nextWaypointPassRadius = ap.route.passRadius;
+    d.racing = ap.route.racing;
+    d.currentWaypoint = ap.WaypointFrom(car.transform().position());
+    d.maxSpeed = ap.cruise;
+    return true;
+}
+
+void Autopilot::Release(ht::GameObject& car) {
+    auto* ap = car.GetComponent<Autopilot>();
+    if (!ap || !ap->driver_) return;
+    if (ap->ownDriver_) {
+        car.world().DestroyComponent(*ap->driver_);
+    } else {
+        ht::AIDriver& d = *ap->driver_;
+        d.waypointContainer = ap->saved_.waypoints;
+        d.loop = ap->saved_.loop;
+        d.nextWaypointPassRadius = ap->saved_.passRadius;
+        d.maxSpeed = ap->saved_.maxSpeed;
+        d.mode = ap->saved_.mode;
+        d.currentWaypoint = ap->saved_.currentWaypoint;
+        d.racing = ap->saved_.racing;
+        d.SetEnabled(ap->saved_.enabled);
+    }
+    if (ap->playerControl_) ap->playerControl_->SetEnabled(true);
+    ap->driver_ = nullptr;
+    ap->playerControl_ = nullptr;
+    car.world().DestroyComponent(*ap);
+}
+
+void Autopilot::OnDestroy() {
+    // Destroyed with its car or its scene: nothing to give back.
+    driver_ = nullptr;
+    playerControl_ = nullptr;
+}
+
+int Autopilot::WaypointFrom(const ht::Vec3& position) const {
+    if (route.waypointFrom) return route.waypointFrom(position);
+    const auto& wps = route.waypoints->transform().children();
+    int best = 0;
+    float bestDistance = 1e30f;
+    for (std::size_t i = 0; i < wps.size(); ++i) {
+        float d = glm::length(wps[i]->position() - position);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+void Autopilot::FixedUpdate() {
+    if (!driver_ || !route.waypoints || route.waypoints->destroyed()) return;
+    ht::Vec3 pos = transform().position();
+    auto* rb = gameObject().GetComponent<ht::Rigidbody>();
+    ht::Vec3 velocity = rb ? rb->velocity : ht::Vec3(0.f);
+    // The step moved the car by about its new velocity; anything much further was a respawn.
+    if (lastPosition_ &&
+        glm::length(pos - (*lastPosition_ + velocity * world().time().fixedDeltaTime)) > kPutBackDistance)
+        driver_->currentWaypoint = WaypointFrom(pos);
+    lastPosition_ = pos;
+    driver_->maxSpeed = route.pace ? std::min(cruise, route.pace(pos)) : cruise;
+}
+
+}  // namespace game
