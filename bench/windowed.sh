@@ -95,6 +95,10 @@ window_of() {
 # again to see that it still draws.
 start menu
 sleep 3
+# Just opened, the menu's camera drifts round the car for a few seconds (OrbitCamera.idleDrift); then the
+# menu rests, as it does whenever nobody has touched it for a while: that is the idle figure.
+menu_drift=$(cores)
+sleep 2
 menu_idle=$(cores)
 menu_rss=$(status_kb VmRSS)
 menu_hwm=$(status_kb VmHWM)
@@ -169,6 +173,7 @@ stunt_free=$(stunt stunt-unlimited '{"quality": "low", "vsync": false, "frameCap
 
 echo
 echo "Windowed, LP_NUM_THREADS=2 taskset -c $cores, 1280x720, $seconds s each ($(basename "$binary"))"
+printf "%-44s %10s\n" "menu just opened (camera drifting), ads off" "$menu_drift cores"
 printf "%-44s %10s\n" "menu idle, ads off" "$menu_idle cores"
 printf "%-44s %10s\n" "menu, window unmapped" "$menu_hidden cores"
 printf "%-44s %10s\n" "menu, opening advert card (ads simulated)" "$advert cores"

@@ -198,6 +198,12 @@ void AudioMixer::StopVoice(int ch) {
     v.clip.reset();
 }
 
+void AudioMixer::SetPan(int ch, float pan) {
+    // The nearer side stays at full level and the other fades, so a centred sound is as loud as before.
+    auto level = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    Mix_SetPanning(ch, level(1 - pan), level(1 + pan));
+}
+
 void AudioMixer::SetVolume(int ch, float volume) {
     Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
 }
@@ -246,8 +252,9 @@ void AudioMixer::Sync(const AudioSystem& audio, bool muted) {
         const float volume = s->mute ? 0.f : s->volume * listener;
 
         if (t.channel >= 0 && (!playing || restarted || ended(t.channel))) {
-            StopVoice(t.channel);
+            StopVoice(t.channel);  // a halted channel forgets its panning
             t.channel = -1;
+            t.pannedChannel = -1;
         }
         if (t.streamed && (!playing || restarted || StreamEnded())) {
             StopStream();
@@ -262,6 +269,12 @@ void AudioMixer::Sync(const AudioSystem& audio, bool muted) {
             Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
         if (t.channel >= 0) {
             SetVolume(t.channel, volume);
+            const float pan = std::clamp(s->panStereo, -1.f, 1.f);
+            if (t.pannedChannel != t.channel || std::abs(pan - t.pan) > 0.02f) {
+                SetPan(t.channel, pan);
+                t.pannedChannel = t.channel;
+                t.pan = pan;
+            }
             std::lock_guard lock(mutex_);
             Voice& v = (*voices_)[static_cast<size_t>(t.channel)];
             v.step = std::clamp(static_cast<double>(s->pitch), 0.05, 4.0);

@@ -54,6 +54,7 @@ class AudioMixer {
     int StartVoice(std::shared_ptr<Clip> clip, float pitch, bool loop, float volume);
     void StopVoice(int channel);
     void SetVolume(int channel, float volume);
+    void SetPan(int channel, float pan);
     bool IsLong(const AudioClip& clip);
     bool StartStream(const AudioClip& clip, bool loop, float volume);
     void StopStream();
@@ -73,6 +74,8 @@ class AudioMixer {
         bool playing = false;
         double time = 0;
         int channel = -1;
+        int pannedChannel = -1;  // the channel `pan` was last set on
+        float pan = 0;
         bool streamed = false;
         const AudioClip* clip = nullptr;
     };

@@ -11,6 +11,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
         .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)
         .Field("mute", &AudioSource::mute)
+        .Field("panStereo", &AudioSource::panStereo)
         .Property("isPlaying", [](const AudioSource& s) { return Value(s.isPlaying()); })
         .Property("clip", [](const AudioSource& s) { return Value(s.clip ? s.clip->name : std::string()); })
         .Op("Play", &AudioSource::Play)

@@ -19,6 +19,9 @@ class AudioSource : public Component {
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
+    // Where the sound sits between the speakers: -1 full left, 0 centre, 1 full right. Sounds placed in the
+    // world set it from the listener's view of them (the engine hum of the computer cars).
+    float panStereo = 0;
 
     void Play();
     void Stop();

@@ -27,9 +27,13 @@ void EngineSound::Update() {
     float throttle = car_->input.throttle;
     float fade = 1;
     if (listener) {
-        float d = glm::length(listener->position() - transform().position());
+        ht::Vec3 to = transform().position() - listener->position();
+        float d = glm::length(to);
         fade = std::clamp((farDistance - d) / std::max(1.f, farDistance - nearDistance), 0.f, 1.f);
         fade *= fade;
+        // Never fully in one ear: a car beside the camera still reaches both.
+        constexpr float kMaxPan = 0.8f;
+        source->panStereo = d > 0.01f ? kMaxPan * glm::dot(to / d, listener->right()) : 0.f;
     }
     source->volume = volume * (0.55f + 0.45f * throttle) * fade;
 }

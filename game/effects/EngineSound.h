@@ -16,8 +16,8 @@ class EngineSound : public ht::Component {
     float minPitch = 0.6f;
     float maxPitch = 2.2f;
     float volume = 0.6f;
-    // With a listener (the camera), the sound fades with distance: full within nearDistance, silent beyond
-    // farDistance (the computer cars).
+    // With a listener (the camera), the sound is placed in the world: it fades with distance, full within
+    // nearDistance and silent beyond farDistance, and comes from the side the car is on (the computer cars).
     ht::Transform* listener = nullptr;
     float nearDistance = 8;
     float farDistance = 120;

@@ -18,7 +18,7 @@ class OrbitCamera : public ht::Component {
     float dragSpeed = 0.35f;  // degrees per canvas unit of drag
     float idleSpeed = 6;      // degrees per second when nobody drags
     float idleDelay = 3;      // seconds after a drag before the idle drift resumes
-    float idleDrift = 20;     // seconds the drift lasts after the last input; then the view rests
+    float idleDrift = 8;      // seconds the drift lasts after the last input; then the view rests
     ht::Vec3 lookOffset{0, 0.7f, 0};
     // Metres the view is slid sideways, so the car stands right of the menu's left-hand panel.
     float screenShift = 1.6f;

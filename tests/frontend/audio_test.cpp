@@ -5,6 +5,7 @@
 #include "frontend/Resampler.h"
 
 #include <gtest/gtest.h>
+#include <array>
 
 #include <chrono>
 #include <cmath>
@@ -76,10 +77,11 @@ void WriteSine(const std::filesystem::path& file, double hz, double seconds) {
             static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * hz * i / rate))));
 }
 
-// Plays a looping 300 Hz source (a clip of `seconds`) at `pitch` through the disk driver and returns the
-// frequency heard; `streamed` tells whether the mixer streamed it.
-double HeardFrequency(float pitch, float volume, const std::filesystem::path& dir, double seconds = 1.0,
-                      bool* streamed = nullptr) {
+// Plays a looping 300 Hz source (a clip of `seconds`) at `pitch` and `pan` through the disk driver and
+// returns the mixed stereo samples (left, right, ...), empty without the driver; `streamed` tells whether the
+// mixer streamed it.
+std::vector<std::int16_t> MixedSamples(float pitch, float volume, const std::filesystem::path& dir,
+                                       double seconds = 1.0, bool* streamed = nullptr, float pan = 0) {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     auto out = dir / "mixed.raw";
     ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
@@ -92,9 +94,10 @@ double HeardFrequency(float pitch, float volume, const std::filesystem::path& di
     src.loop = true;
     src.pitch = pitch;
     src.volume = volume;
+    src.panStereo = pan;
     {
         AudioMixer mixer;
-        if (!mixer.Open()) return -1;
+        if (!mixer.Open()) return {};
         src.Play();
         for (int i = 0; i < 25; ++i) {
             mixer.Sync(world.audio(), false);
@@ -109,6 +112,13 @@ double HeardFrequency(float pitch, float volume, const std::filesystem::path& di
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     samples.resize(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// The frequency heard on the left channel of what MixedSamples plays.
+double HeardFrequency(float pitch, float volume, const std::filesystem::path& dir, double seconds = 1.0,
+                      bool* streamed = nullptr) {
+    std::vector<std::int16_t> samples = MixedSamples(pitch, volume, dir, seconds, streamed);
     // Skip the first buffer (the start) and count upward zero crossings of the left channel.
     size_t frames = samples.size() / 2;
     if (frames < 8192) return -1;
@@ -128,6 +138,29 @@ TEST(AudioMixer, PlaysSourceAtItsPitchAndVolume) {
     EXPECT_NEAR(normal, 300, 15);
     EXPECT_NEAR(HeardFrequency(2.0f, 1.0f, dir), 600, 30);
     EXPECT_EQ(HeardFrequency(1.0f, 0.0f, dir), 0);
+}
+
+TEST(AudioMixer, PannedSourceComesFromItsSide) {
+    auto dir = test::TempDir("audio_pan");
+    // The loudest sample of each channel once the start has passed.
+    auto peaks = [&](float pan) {
+        auto samples = MixedSamples(1.0f, 1.0f, dir, 1.0, nullptr, pan);
+        std::array<int, 2> peak{0, 0};
+        for (size_t i = 2 * 4096; i + 1 < samples.size(); i += 2)
+            for (int c = 0; c < 2; ++c)
+                peak[static_cast<size_t>(c)] =
+                    std::max(peak[static_cast<size_t>(c)], std::abs(static_cast<int>(samples[i + c])));
+        return peak;
+    };
+    auto centre = peaks(0);
+    if (centre[0] == 0 && centre[1] == 0) GTEST_SKIP() << "no disk audio driver";
+    EXPECT_NEAR(centre[0], centre[1], centre[0] / 20);
+    auto right = peaks(1);
+    EXPECT_LT(right[0], centre[0] / 20) << "full right leaves the left channel silent";
+    EXPECT_NEAR(right[1], centre[1], centre[1] / 20) << "the near side keeps its level";
+    auto left = peaks(-0.5f);
+    EXPECT_NEAR(left[0], centre[0], centre[0] / 20);
+    EXPECT_NEAR(left[1], centre[1] / 2, centre[1] / 10);
 }
 
 TEST(AudioMixer, LongClipsAtPitchOneAreStreamedAndSoundTheSame) {
