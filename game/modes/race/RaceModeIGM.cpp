@@ -9,6 +9,7 @@
 #include "engine/vehicle/FollowCamera.h"
 #include "game/core/Keys.h"
 #include "game/hud/ResultScreens.h"
+#include "game/modes/common/IntroFlight.h"
 #include "game/modes/common/LevelClock.h"
 #include "game/modes/common/ModeSky.h"
 #include "game/modes/common/RunOperations.h"
@@ -19,6 +20,12 @@
 #include <fmt/format.h>
 
 namespace game {
+namespace {
+
+// The fly-over's length: it and its settling end before the cars are released.
+constexpr float kIntroFlightSeconds = 4;
+
+}  // namespace
 
 RaceModeIGM* RaceModeIGM::instance = nullptr;
 
@@ -174,6 +181,16 @@ void RaceModeIGM::Start() {
         cam.localRotation = ht::Quat(1, 0, 0, 0);
         introShowing_ = true;
     }
+    // From there the camera flies the course back to the grid and settles behind the car before the
+    // lights turn green (which ends the intro if Skip has not).
+    if (drivingCamera) {
+        std::vector<ht::Vec3> route;
+        if (ht::GameObject* line = PlayerRoute())
+            for (ht::Transform* wp : line->transform().children())
+                route.push_back(wp->position());
+        auto& flight = StartIntroFlight(*drivingCamera, route);
+        flight.duration = std::min(flight.duration, kIntroFlightSeconds);
+    }
     if (loadingScreen) loadingScreen->SetActive(false);
 }
 
@@ -306,6 +323,7 @@ void RaceModeIGM::ResumeButton(ht::GameObject* panel) {
 }
 
 void RaceModeIGM::SkipBtn() {
+    if (drivingCamera) StopIntroFlight(*drivingCamera);
     introShowing_ = false;
     if (drivingCameraObject) drivingCameraObject->transform().SetParent(nullptr, true);
     if (SkipButton) SkipButton->SetActive(false);
