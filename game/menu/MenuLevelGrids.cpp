@@ -32,7 +32,7 @@ int CountLevelFiles(const std::filesystem::path& folder) {
 
 namespace {
 
-struct GridSpec {
+struct GridDef {
     const char* panel;
     const char* title;
     const char* folder;
@@ -42,15 +42,15 @@ struct GridSpec {
     const char* empty;
 };
 
-LevelButtonTemplate MakeTemplate(MainMenuManager& m, const GridSpec& spec) {
-    return [&m, spec](ht::World& w, ht::GameObject& parent) -> LevelButton& {
+LevelButtonTemplate MakeTemplate(MainMenuManager& m, const GridDef& def) {
+    return [&m, def](ht::World& w, ht::GameObject& parent) -> LevelButton& {
         int index = parent.transform().childCount();
         int col = index % 5, row = index / 5;
-        std::string name = fmt::format("{}{}", spec.prefix, index + 1);
+        std::string name = fmt::format("{}{}", def.prefix, index + 1);
         auto& b = ui::Button(w, name, parent, Anchor::At(0, 1), {70.f + col * 150.f, -55.f - row * 120.f},
-                             {124, 96}, "", spec.color);
+                             {124, 96}, "", def.color);
         auto& lb = b.gameObject().AddComponent<LevelButton>();
-        lb.modeLevel = spec.mode;
+        lb.modeLevel = def.mode;
         lb.txtLevel = &ui::Label(w, "txtLevel", b.gameObject(), Anchor::Fill(), {0, 0}, {0, 0}, "", 44);
         lb.txtLevel->bold = true;
         auto& lock = ui::Image(w, "imgLock", b.gameObject(), Anchor::Fill(), {0, 0}, {0, 0},
@@ -85,7 +85,7 @@ LevelButtonTemplate MakeTemplate(MainMenuManager& m, const GridSpec& spec) {
 
 void BuildLevelGrids(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
     const std::filesystem::path levels = DefaultContentDir() / "levels";
-    const GridSpec specs[3] = {
+    const GridDef grids[3] = {
         {"LevelSelectionPanel", "STUNT LEVELS", "stunt", "StuntLevel", ModeLevel::StuntMode, pal::Button,
          "No stunt levels are installed."},
         {"RaceLevelSelectionPanel",
@@ -103,28 +103,28 @@ void BuildLevelGrids(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
          {0.8f, 0.3f, 0.2f, 1},
          "No derby arenas are installed yet."},
     };
-    for (const GridSpec& spec : specs) {
+    for (const GridDef& def : grids) {
         auto& panel =
-            ui::Image(w, spec.panel, canvas, Anchor::Fill(), {0, 0}, {0, 0}, {0.03f, 0.05f, 0.1f, 0.78f})
+            ui::Image(w, def.panel, canvas, Anchor::Fill(), {0, 0}, {0, 0}, {0.03f, 0.05f, 0.1f, 0.78f})
                 .gameObject();
         panel.SetActive(false);
-        ui::Label(w, "Title", panel, Anchor::At(0.5f, 1), {0, -130}, {800, 70}, spec.title, 50, pal::Gold)
+        ui::Label(w, "Title", panel, Anchor::At(0.5f, 1), {0, -130}, {800, 70}, def.title, 50, pal::Gold)
             .bold = true;
-        int count = CountLevelFiles(levels / spec.folder);
+        int count = CountLevelFiles(levels / def.folder);
         int rows = std::max(1, (count + 4) / 5);
         auto& grid =
             ui::Rect(w, "Grid", panel, Anchor::At(0.5f, 1), {0, -180.f - rows * 60.f}, {750, rows * 120.f});
-        auto& empty = ui::Label(w, "EmptyMessage", panel, Anchor::Center(), {0, 0}, {900, 80}, spec.empty, 34,
+        auto& empty = ui::Label(w, "EmptyMessage", panel, Anchor::Center(), {0, 0}, {900, 80}, def.empty, 34,
                                 pal::TextMuted);
         empty.gameObject().SetActive(count == 0);
         if (count == 0)
-            ht::Log::Warn("No level files in {}: the {} grid is empty", (levels / spec.folder).string(),
-                          spec.folder);
+            ht::Log::Warn("No level files in {}: the {} grid is empty", (levels / def.folder).string(),
+                          def.folder);
         Action(
             w, m, "BackBTN", panel, Anchor::At(0, 1), {100, -130}, {150, 64}, "< BACK", pal::Panel,
             [&m] { m.Back(); }, "MainMenuManager.Back");
-        auto make = MakeTemplate(m, spec);
-        switch (spec.mode) {
+        auto make = MakeTemplate(m, def);
+        switch (def.mode) {
             case ModeLevel::StuntMode:
                 m.LevelSelectionPanel = &panel;
                 m.levelStuntsParent = &grid;
