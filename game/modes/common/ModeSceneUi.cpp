@@ -1,5 +1,6 @@
 #include "game/modes/common/ModeSceneUi.h"
 
+#include "engine/ui/SafeArea.h"
 #include "game/core/Contrast.h"
 #include "game/hud/Popups.h"
 #include "game/hud/ResultScreens.h"
@@ -18,6 +19,15 @@ ht::AudioSource& SceneSound(ht::World& w, const std::string& name, const std::st
     src.clip = w.resources().LoadClip(clip);
     src.volume = volume;
     return src;
+}
+
+HudCanvas BuildHudCanvas(ht::World& w) {
+    HudCanvas out;
+    out.canvas = &ui::Canvas(w, "HUD");
+    out.hud = &out.canvas->AddComponent<UIGamePlay>();
+    out.safeArea = &ui::Fill(w, "SafeArea", *out.canvas);
+    out.safeArea->AddComponent<ht::SafeArea>();
+    return out;
 }
 
 ht::Button& ModeUi::Action(const std::string& name, ht::GameObject& parent, Anchor a, ht::Vec2 pos,

@@ -35,6 +35,15 @@ struct ModeUi {
     static ht::GameObject& Box(ht::GameObject& popup);
 };
 
+// The HUD's canvas "HUD" with the scene's UIGamePlay, and inside it "SafeArea", the part clear of the advert
+// banner, where everything of the HUD and the panels goes.
+struct HudCanvas {
+    ht::GameObject* canvas = nullptr;
+    ht::GameObject* safeArea = nullptr;
+    UIGamePlay* hud = nullptr;
+};
+HudCanvas BuildHudCanvas(ht::World& w);
+
 struct HudBar {
     ht::GameObject* topBar = nullptr;
     ht::Text* TimeShow = nullptr;

@@ -5,7 +5,6 @@
 
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/SafeArea.h"
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/CarTemplates.h"
 #include "engine/vehicle/FollowCamera.h"
@@ -120,11 +119,10 @@ void BuildRace(ht::World& w, bool trial) {
     see.AddComponent<OpponentFollow>();
 
     // ---- HUD
-    auto& hudCanvas = ui::Canvas(w, "HUD");
-    auto& hud = hudCanvas.AddComponent<UIGamePlay>();
-    // Everything of the HUD and the panels keeps clear of the advert banner.
-    auto& canvas = ui::Fill(w, "SafeArea", hudCanvas);
-    canvas.AddComponent<ht::SafeArea>();
+    HudCanvas hc = BuildHudCanvas(w);
+    auto& hudCanvas = *hc.canvas;
+    auto& hud = *hc.hud;
+    auto& canvas = *hc.safeArea;
     ModeUi u{w, "RaceModeIGM", [&m] { m.playButtonSound(); }};
     HudBar bar = BuildHudBar(u, canvas, hud, HudHooksFor(m));
     m.TimeShow = bar.TimeShow;

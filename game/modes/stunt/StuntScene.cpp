@@ -2,7 +2,6 @@
 
 #include "game/modes/stunt/StuntScene.h"
 #include "engine/core/World.h"
-#include "engine/ui/SafeArea.h"
 #include "engine/vehicle/CarTemplates.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "game/Scenes.h"
@@ -52,11 +51,9 @@ void BuildStuntScene(ht::World& w) {
     m.PlayerVehicles = PlayerCarTemplates([](ht::GameObject& car) { car.AddComponent<PlayerScript>(); });
 
     // ---- HUD
-    auto& hudCanvas = ui::Canvas(w, "HUD");
-    auto& hud = hudCanvas.AddComponent<UIGamePlay>();
-    // Everything of the HUD and the panels keeps clear of the advert banner.
-    auto& canvas = ui::Fill(w, "SafeArea", hudCanvas);
-    canvas.AddComponent<ht::SafeArea>();
+    HudCanvas hc = BuildHudCanvas(w);
+    auto& hud = *hc.hud;
+    auto& canvas = *hc.safeArea;
 
     ModeUi u{w, "IngameManager", [&m] { m.playButtonSound(); }};
     HudBar bar = BuildHudBar(u, canvas, hud, HudHooksFor(m));
