@@ -1,4 +1,5 @@
 #include "frontend/PostProcess.h"
+#include "frontend/Shaders.h"
 
 #include "engine/platform/Log.h"
 
@@ -6,15 +7,6 @@ namespace ht::frontend {
 namespace {
 
 constexpr float kSharpness = 1.4f;
-
-const char* const kFullScreenVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 // Smooths stair-steps: where the four neighbours across and along show an edge, the pixel is blended
 // with the two neighbours that run along the edge (a stair-step's pixels then meet halfway), by how
@@ -66,8 +58,8 @@ PostProcess::~PostProcess() {
 }
 
 bool PostProcess::Init() {
-    ready_ = smooth_.Build("smooth edges", kFullScreenVertex, kSmoothFragment) &&
-             upscale_.Build("upscale", kFullScreenVertex, kUpscaleFragment);
+    ready_ = smooth_.Build("smooth edges", shaders::kFullScreenVertex, kSmoothFragment) &&
+             upscale_.Build("upscale", shaders::kFullScreenVertex, kUpscaleFragment);
     if (!ready_) return false;
     glGenVertexArrays(1, &vao_);
     for (GlProgram* p : {&smooth_, &upscale_}) {

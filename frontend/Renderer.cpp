@@ -91,7 +91,7 @@ bool Renderer::Init(int shadowMapSize) {
 
 bool Renderer::Init(const RenderQuality& quality) {
     bool ok = depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment);
-    ok = upscale_.Build("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment) && ok;
+    ok = upscale_.Build("upscale", shaders::kFullScreenVertex, shaders::kUpscaleFragment) && ok;
     if (!emptyVao_) glGenVertexArrays(1, &emptyVao_);
     ok = sky_.Init() && ok;
     // Without it the picture is stretched with linear filtering, as before it existed.

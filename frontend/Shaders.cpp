@@ -194,7 +194,7 @@ const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-const char* const kUpscaleVertex = R"(#version 330 core
+const char* const kFullScreenVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));

@@ -17,9 +17,10 @@ extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyBakeFragment;
 extern const char* const kSkyFragment;
-// The scene drawn below the window's resolution, stretched over it (bilinear) on a full-screen triangle:
+// One triangle that covers the screen, with texture coordinates 0..1 over it (draw 3 vertices, no buffers).
+extern const char* const kFullScreenVertex;
+// The scene drawn below the window's resolution, stretched over it (bilinear) on the full-screen triangle:
 // on a software rasteriser several times cheaper than a filtered framebuffer blit.
-extern const char* const kUpscaleVertex;
 extern const char* const kUpscaleFragment;
 // The per-vertex sky: directions with colours (premultiplied where blended), at the far plane.
 extern const char* const kSkyDomeVertex;
