@@ -5,11 +5,13 @@
 #include "frontend/Screenshot.h"
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace ht::frontend::test {
@@ -69,6 +71,32 @@ inline void PushMouse(Uint32 type, Vec2 at) {
         e.button.x = static_cast<int>(at.x);
         e.button.y = static_cast<int>(at.y);
     }
+    SDL_PushEvent(&e);
+}
+
+// A PNG file as pixels (RGBA), or nothing when it cannot be read.
+inline std::optional<Pixels> LoadPng(const std::filesystem::path& file) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!data) return std::nullopt;
+    Pixels p;
+    p.width = w;
+    p.height = h;
+    p.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return p;
+}
+
+// A key pressed and released, queued as SDL events for the next frame.
+inline void PushKey(SDL_Scancode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = key;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
     SDL_PushEvent(&e);
 }
 

@@ -26,17 +26,7 @@ class ActionProbe : public Component {
     }
 };
 
-void PushKey(SDL_Scancode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = key;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-    SDL_PushEvent(&e);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
+using test::PushKey;
 
 TEST(Input, KeysBecomeActionsOncePerPress) {
     World world;

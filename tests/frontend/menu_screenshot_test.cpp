@@ -5,7 +5,6 @@
 #include "FrontendTestUtil.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <string>
@@ -17,17 +16,7 @@ using test::CountPixels;
 using test::PixelAt;
 using test::Rgb;
 
-std::optional<Pixels> LoadPng(const std::filesystem::path& file) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
-    if (!data) return std::nullopt;
-    Pixels p;
-    p.width = w;
-    p.height = h;
-    p.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
-    return p;
-}
+using test::LoadPng;
 
 // The menu on one of its screens with car 17 (red) on the stand.
 std::optional<Pixels> ShootMenu(const std::string& screen, const std::string& name) {

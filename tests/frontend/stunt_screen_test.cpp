@@ -57,17 +57,7 @@ Level StartLevel(const std::string& name, int width, int height, bool tutorialSe
     return l;
 }
 
-void PushKey(SDL_Scancode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = key;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-    SDL_PushEvent(&e);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
+using test::PushKey;
 
 void Click(Vec2 at) {
     test::PushMouse(SDL_MOUSEMOTION, at);
