@@ -10,6 +10,11 @@
 
 namespace game {
 
+void UnlockLevelAfter(ht::PreferenceStore& prefs, const char* key, int unset, int currentLevel, int records) {
+    if (currentLevel < records - 1 && prefs.GetInt(key, unset) < currentLevel + 1)
+        prefs.SetInt(key, currentLevel + 1);
+}
+
 void AddCoins(ht::PreferenceStore& prefs, int amount) {
     long long total = static_cast<long long>(prefs.GetInt(Keys::TotalPoint, 0)) + amount;
     prefs.SetInt(Keys::TotalPoint, static_cast<int>(std::clamp<long long>(total, INT32_MIN, INT32_MAX)));

@@ -29,4 +29,9 @@ class LevelReward {
 // Adds coins to the stored balance without wrapping past the largest balance a profile can hold.
 void AddCoins(ht::PreferenceStore& prefs, int amount);
 
+// Opens the level after `currentLevel` of a mode whose highest open level is stored under `key` (read with
+// `unset` when missing): only when the mode has that level (`records` level records, record 0 unused), and
+// never lowering what is stored.
+void UnlockLevelAfter(ht::PreferenceStore& prefs, const char* key, int unset, int currentLevel, int records);
+
 }  // namespace game

@@ -107,10 +107,8 @@ void RaceModeIGM::CalculatePoints() {
 }
 
 void RaceModeIGM::UnlockNextLevel() {
-    auto& prefs = world().prefs();
-    int records = static_cast<int>(LevlesScript.size());
-    if (currentLevel < records - 1 && prefs.GetInt(Keys::HighLevelRace, 1) < currentLevel + 1)
-        prefs.SetInt(Keys::HighLevelRace, currentLevel + 1);
+    UnlockLevelAfter(world().prefs(), Keys::HighLevelRace, 1, currentLevel,
+                     static_cast<int>(LevlesScript.size()));
 }
 
 void RaceModeIGM::CollectReward() {

@@ -82,10 +82,8 @@ void IngameManager::CalculatePoints() {
 }
 
 void IngameManager::UnlockNextLevel() {
-    auto& prefs = world().prefs();
-    int records = static_cast<int>(LevlesScript.size());
-    if (currentLevel < records - 1 && prefs.GetInt(Keys::HighLevelStunt, 0) < currentLevel + 1)
-        prefs.SetInt(Keys::HighLevelStunt, currentLevel + 1);
+    UnlockLevelAfter(world().prefs(), Keys::HighLevelStunt, 0, currentLevel,
+                     static_cast<int>(LevlesScript.size()));
 }
 
 void IngameManager::CollectReward() {
