@@ -5,11 +5,13 @@
 
 namespace ht::script {
 
-void RegisterAdCommands(Runner& runner);  // script/AdCommands.cpp
+void RegisterAdCommands(Runner& runner);     // script/AdCommands.cpp
+void RegisterGhostCommands(Runner& runner);  // script/GhostCommands.cpp
 
 void RegisterGameCommands(Runner& runner) {
     RegisterCarCommands(runner);
     RegisterAdCommands(runner);
+    RegisterGhostCommands(runner);
 }
 
 }  // namespace ht::script

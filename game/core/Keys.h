@@ -45,6 +45,7 @@ struct Keys {
     static constexpr const char* PauseAd = "pausead";
     static constexpr const char* RaceBestTime =
         "RaceBestTime";  // + level: best race time, hundredths of a second
+    static constexpr const char* GhostCars = "GhostCars";  // 1 (or absent): ghost cars shown, 0: hidden
 
     // "car" + index, e.g. Car(5) = "car5".
     static std::string Car(int index) { return Indexed(CarStem, index); }

@@ -2,6 +2,7 @@
 
 #include "engine/ui/SafeArea.h"
 #include "game/core/Contrast.h"
+#include "game/ghosts/GhostRun.h"
 #include "game/hud/Popups.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/TouchControls.h"
@@ -168,8 +169,11 @@ ht::GameObject& BuildPausePanel(const ModeUi& u, ht::GameObject& canvas, SoundCo
     settings.SteeringControlsIMG =
         scheme("SteeringControlsIMG", 0, "WHEEL", hooks.wheel, "SetSteeringControls");
     settings.TiltControlsIMG = scheme("TiltControlsIMG", 180, "TILT", hooks.tilt, "SettiltControls");
-    auto& soundBtn = u.Action("SoundButton", pbox, Anchor::At(0.5f, 0), {0, 55}, {240, 64}, "", pal::Panel,
+    auto& soundBtn = u.Action("SoundButton", pbox, Anchor::At(0.5f, 0), {-130, 55}, {240, 64}, "", pal::Panel,
                               hooks.sound, u.Op("ControlSound"));
+    WireGhostToggle(w, u.Action(
+                           "GhostButton", pbox, Anchor::At(0.5f, 0), {130, 55}, {240, 64}, "", pal::Panel,
+                           [] {}, "GhostRun.ToggleSetting", 26));
     settings.ImgSoundOn = &ui::Label(w, "ImgSoundOn", soundBtn.gameObject(), Anchor::Fill(), {0, 0}, {0, 0},
                                      "SOUND: ON", 26, pal::TextGood)
                                .gameObject();

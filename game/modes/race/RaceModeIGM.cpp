@@ -8,6 +8,7 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "game/core/Keys.h"
+#include "game/ghosts/GhostRun.h"
 #include "game/hud/ResultScreens.h"
 #include "game/modes/common/IntroFlight.h"
 #include "game/modes/common/LevelClock.h"
@@ -239,6 +240,9 @@ void RaceModeIGM::SpawnPlayerVehicle() {
         standings.SetLine(std::move(line));
     }
     standings.Add(Player, "YOU", true);
+    GhostRun::Attach(world(), Player, Mode::Racing, currentLevel);
+    if (auto* record = levelRecord())
+        GhostRun::SetQuarterMarks(record->playerRoute, world().Find("FinishLine"));
 }
 
 void RaceModeIGM::SpawnOpponentVehicle() {
@@ -296,6 +300,7 @@ void RaceModeIGM::startRace() {
     for (auto* car : AICar)
         HoldOnGrid(car, false);
     greenAt_ = world().time().time;
+    GhostRun::Go();
     // A player still watching the grid from the intro view is put behind the wheel.
     if (introShowing_) SkipBtn();
 }
@@ -374,6 +379,7 @@ void RaceModeIGM::Update() {
     if (Rotateskybox)
         RotateSky(currentSkybox.get(), static_cast<float>(world().time().time), skyboxRotationSpeed);
     standings.Update();
+    if (const auto* me = standings.PlayerEntry()) GhostRun::Progress(me->progress);
     if (PositionShow && standings.Count() > 0)
         PositionShow->text = fmt::format("{}/{}", standings.PlayerPosition(), standings.Count());
     // The result screens' table fills in as the others cross the line.

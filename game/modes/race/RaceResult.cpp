@@ -7,6 +7,7 @@
 #include "engine/vehicle/FollowCamera.h"
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
+#include "game/ghosts/GhostRun.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
 #include "game/modes/common/RunOperations.h"
@@ -42,6 +43,8 @@ void RaceModeIGM::CheckPosition(int PositionNo, int type, ht::GameObject* car) {
         standings.Finished(car, RaceTime());
     }
     if (type != 0) return;
+    // Only a win is kept, as only a win sets the level's best time.
+    GhostRun::Finish(PositionNo == 0);
     HideObjects();
     if (controlButtons) controlButtons->SetActive(false);
     if (PositionNo == 0) {

@@ -6,6 +6,7 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "game/core/Keys.h"
+#include "game/ghosts/GhostRun.h"
 #include "game/hud/ResultScreens.h"
 #include "game/modes/common/IntroFlight.h"
 #include "game/modes/common/LevelClock.h"
@@ -201,6 +202,7 @@ void IngameManager::SpawnPlayer() {
                                                             spawnPoint->rotation());
     if (drivingCamera) drivingCamera->target = Player;
     ApplyOldCarHandicap();
+    GhostRun::Attach(world(), Player, Mode::Stunts, currentLevel);
 }
 
 void IngameManager::ApplyOldCarHandicap() {
@@ -256,6 +258,7 @@ void IngameManager::SkipBtn() {
     ShowObjects();
     if (drivingCamera) drivingCamera->following = true;
     useTimer = true;
+    GhostRun::Go();
     if (currentLevel >= 0 && currentLevel < static_cast<int>(LevlesScript.size())) {
         if (auto* record = LevlesScript[static_cast<std::size_t>(currentLevel)];
             record && record->CameraPosition)

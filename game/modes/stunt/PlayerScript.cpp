@@ -7,6 +7,7 @@
 #include "engine/vehicle/FollowCamera.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundManager.h"
+#include "game/ghosts/GhostRun.h"
 #include "game/hud/UIGamePlay.h"
 #include "game/modes/common/RespawnPath.h"
 #include "game/modes/stunt/IngameManager.h"
@@ -93,6 +94,7 @@ void PlayerScript::OnTriggerEnter(ht::GameObject& other) {
     if (other.CompareTag("Coin")) {
         if (SoundManager::instance) SoundManager::instance->CallSourceCoin();
         if (auto* coin = other.GetComponent<NumberCoin>()) {
+            GhostRun::Mark(coin->number);
             if (coin->number >= 0 && coin->number < static_cast<int>(path.size())) {
                 PosReset = path[static_cast<std::size_t>(coin->number)];
             } else {

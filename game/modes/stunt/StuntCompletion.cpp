@@ -5,6 +5,7 @@
 #include "game/Scenes.h"
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
+#include "game/ghosts/GhostRun.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
 #include "game/modes/common/RunOperations.h"
@@ -32,6 +33,7 @@ void IngameManager::LevelFinished() {
                                         ? LevlesScript[static_cast<std::size_t>(currentLevel)]
                                         : nullptr;
     run::PlaceFinishCamera(*this, record ? record->finishCameraTargetPosition : nullptr);
+    GhostRun::Finish(true);
     GameFinished = true;
     if (MissionFailPanel && MissionFailPanel->activeSelf()) MissionFailPanel->SetActive(false);
     HideObjects();
