@@ -44,7 +44,7 @@ struct Keys {
     static constexpr const char* PauseAdCallDB = "PauseAdCallDB";
     static constexpr const char* PauseAd = "pausead";
     static constexpr const char* RaceBestTime =
-        "RaceBestTime";  // + level: best race time, hundredths of a second
+        "RaceBestTime";                                    // + level: best race time, hundredths of a second
     static constexpr const char* GhostCars = "GhostCars";  // 1 (or absent): ghost cars shown, 0: hidden
 
     // "car" + index, e.g. Car(5) = "car5".
