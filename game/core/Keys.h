@@ -44,8 +44,10 @@ struct Keys {
     static constexpr const char* PauseAdCallDB = "PauseAdCallDB";
     static constexpr const char* PauseAd = "pausead";
     static constexpr const char* RaceBestTime =
-        "RaceBestTime";                                    // + level: best race time, hundredths of a second
-    static constexpr const char* GhostCars = "GhostCars";  // 1 (or absent): ghost cars shown, 0: hidden
+        "RaceBestTime";  // + level: best race time, hundredths of a second
+
+    // 1 (or absent): ghost cars shown, 0: hidden.
+    static constexpr const char* GhostCars = "GhostCars";
 
     // "car" + index, e.g. Car(5) = "car5".
     static std::string Car(int index) { return Indexed(CarStem, index); }
