@@ -221,7 +221,9 @@ void GhostRun::LateUpdate() {
 
 void WireGhostToggle(ht::World& world, ht::Button& button) {
     ht::Transform* caption = button.transform().Find("Text");
-    ht::Text* text = caption ? caption->gameObject().GetComponent<ht::Text>() : nullptr;
+    ht::Text* text =
+        caption ? caption->gameObject().GetComponent<ht::Text>()
+                : &ui::Label(world, "Text", button.gameObject(), ui::Anchor::Fill(), {0, 0}, {0, 0}, "", 26);
     auto show = [&world, text] {
         if (!text) return;
         bool on = GhostRun::GhostsShown(world);
