@@ -2,8 +2,8 @@
 // kept ghost to a file, and expect where a loaded ghost is at a time after its start.
 //   ghost load FILE
 //   ghost save FILE
-//   expect ghost at SECONDS near X Y Z within D
-//   print ghost
+//   expect ghost at SECONDS near X Y Z within D     (or near OBJECT within D)
+//   print ghost [at SECONDS]
 
 #include "game/ghosts/GhostRun.h"
 #include "game/ghosts/GhostShelf.h"
@@ -52,17 +52,29 @@ void RegisterGhostCommands(Runner& runner) {
         }
         return Result::Error(usage);
     });
-    runner.AddExpect("ghost", [loaded](Runner&, const Args& a) {
+    runner.AddExpect("ghost", [loaded](Runner& r, const Args& a) {
+        // ghost at SECONDS near X Y Z within D | ghost at SECONDS near OBJECT within D
         const char* usage = "usage: expect ghost at SECONDS near X Y Z within D";
-        if (a.size() != 8 || a[0].text != "at" || a[2].text != "near" || a[6].text != "within")
+        if (a.size() < 6 || a[0].text != "at" || a[2].text != "near") return Result::Error(usage);
+        auto t = Number(a[1].text);
+        std::optional<float> d;
+        Vec3 target;
+        if (a.size() == 8 && a[6].text == "within") {
+            auto x = Number(a[3].text), y = Number(a[4].text), z = Number(a[5].text);
+            if (!x || !y || !z) return Result::Error(usage);
+            target = {*x, *y, *z};
+            d = Number(a[7].text);
+        } else if (a.size() == 6 && a[4].text == "within") {
+            GameObject* other = r.FindObject(a[3].text);
+            if (!other) return Result::Error("no object '" + a[3].text + "'");
+            target = other->transform().position();
+            d = Number(a[5].text);
+        } else {
             return Result::Error(usage);
-        auto t = Number(a[1].text), x = Number(a[3].text), y = Number(a[4].text), z = Number(a[5].text),
-             d = Number(a[7].text);
-        if (!t || !x || !y || !z || !d || *t < 0 || *d < 0) return Result::Error(usage);
+        }
+        if (!t || !d || *t < 0 || *d < 0) return Result::Error(usage);
         if (!*loaded) return Result::Error("no ghost file is loaded (ghost load FILE)");
-        const auto& record = **loaded;
-        Vec3 p = game::GhostPoseAt(record, *t / game::GhostRecord::kStepSeconds).position;
-        Vec3 target(*x, *y, *z);
+        Vec3 p = game::GhostPoseAt(**loaded, *t / game::GhostRecord::kStepSeconds).position;
         float dist = glm::distance(p, target);
         if (dist <= *d) return Result::Ok();
         return Result::Fail(

@@ -24,6 +24,7 @@ GhostRun* GhostRun::instance = nullptr;
 
 void GhostRun::Describe(ht::TypeBuilder<GhostRun>& t) {
     t.Field("lastGap", &GhostRun::lastGap)
+        .Field("lastGapSeconds", &GhostRun::lastGapSeconds)
         .Property("running", [](const GhostRun& g) { return ht::Value(g.running()); })
         .Property("finished", [](const GhostRun& g) { return ht::Value(g.finished()); })
         .Property("hasGhost", [](const GhostRun& g) { return ht::Value(g.ghost().has_value()); })
@@ -205,6 +206,7 @@ void GhostRun::Finish(bool keep) {
 
 void GhostRun::ShowGap(int stepsBehind) {
     double seconds = stepsBehind * static_cast<double>(GhostRecord::kStepSeconds);
+    lastGapSeconds = seconds;
     lastGap = fmt::format("{}{:.2f} s", seconds > 0 ? "+" : seconds < 0 ? "-" : "", std::fabs(seconds));
     if (!gapText || !GhostsShown(world())) return;
     gapText->text = lastGap;

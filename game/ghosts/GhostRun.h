@@ -64,7 +64,8 @@ class GhostRun : public ht::Component {
     // Physics steps since the start, as the player's car is drawn now (between the last two steps).
     double DrawnSteps() const;
     ht::Text* gapText = nullptr;
-    std::string lastGap;  // "-1.24 s" or "+0.50 s", empty before the first split
+    std::string lastGap;        // "-1.24 s" or "+0.50 s", empty before the first split
+    double lastGapSeconds = 0;  // behind the ghost (> 0) or ahead of it (< 0) at the last split
 
     static void Describe(ht::TypeBuilder<GhostRun>& t);
 

@@ -2,9 +2,13 @@
 // of another level is refused with its reason, ignored by the shelf and moved aside, never deleted; only a
 // faster run replaces the kept one, and it does so through a temporary file.
 
+#include "game/Game.h"
 #include "game/ghosts/GhostFile.h"
 #include "game/ghosts/GhostShelf.h"
+#include "script/Runner.h"
+#include "script/Setup.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace game {
 namespace {
@@ -201,6 +206,46 @@ TEST(GhostShelf, AFolderThatCannotBeWrittenLosesNoGhostAndNeverThrows) {
     EXPECT_FALSE(shelf.Keep(Circle(500)));
     EXPECT_FALSE(shelf.Load(1, 3));
     EXPECT_EQ(Read(t.dir / "ghosts"), std::vector<std::uint8_t>{1});
+}
+
+TEST(GhostScript, TheRunnerLoadsAGhostFileAndChecksWhereTheGhostIs) {
+    TempFolder t;
+    fs::create_directories(t.dir);
+    const fs::path good = t.dir / "good.ghost", cut = t.dir / "cut.ghost";
+    const GhostRecord r = Circle(500);
+    auto bytes = EncodeGhost(r);
+    Write(good, bytes);
+    bytes.resize(bytes.size() - 9);
+    Write(cut, bytes);
+
+    auto clock = std::make_shared<ht::ManualClock>();
+    LaunchOptions o;
+    o.headless = true;
+    o.clock = clock;
+    Game game(std::move(o));
+    std::ostringstream out, err;
+    ht::script::Runner runner(game, *clock, out, err);
+    ht::script::RegisterGameCommands(runner);
+    auto run = [&](const std::string& text) {
+        err.str("");
+        return runner.RunText(text, "t");
+    };
+    EXPECT_EQ(run("expect ghost at 1 near 0 0 0 within 1\n"), 2) << "nothing loaded yet";
+    EXPECT_EQ(run("ghost load " + cut.string() + "\n"), 2);
+    EXPECT_NE(err.str().find("checksum"), std::string::npos) << err.str();
+    ASSERT_EQ(run("ghost load " + good.string() + "\n"), 0) << err.str();
+    // 4 s after the start is step 200.
+    const ht::Vec3 p = r.frames[200].position;
+    const std::string at = fmt::format("{} {} {}", p.x, p.y, p.z);
+    EXPECT_EQ(run("expect ghost at 4 near " + at + " within 0.01\n"), 0) << err.str();
+    EXPECT_EQ(run("expect ghost at 5 near " + at + " within 0.01\n"), 1);
+    EXPECT_EQ(run("print ghost\n"), 0);
+    EXPECT_NE(out.str().find("mode 1 level 3 car 12 time 10.00 frames 501 splits 3"), std::string::npos)
+        << out.str();
+    for (const char* bad : {"ghost load", "ghost fly x", "expect ghost at nan near 0 0 0 within 1",
+                            "expect ghost at 1 near 0 0 within 1", "expect ghost at 1 near Nowhere within 1"})
+        EXPECT_EQ(run(std::string(bad) + "\n"), 2) << bad;
+    EXPECT_EQ(run("ghost save " + (t.dir / "x.ghost").string() + "\n"), 2) << "no level running";
 }
 
 }  // namespace
