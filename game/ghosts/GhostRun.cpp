@@ -58,10 +58,14 @@ GhostRun* GhostRun::Attach(ht::World& world, ht::GameObject* player, Mode mode, 
         run.recording_.paint = *paint;
     }
     if (ht::GameObject* safe = world.Find("SafeArea")) {
+        // Under the clock, on a panel of its own so it reads over any sky.
+        auto& back = ui::Image(world, "GhostGap", *safe, ui::Anchor::At(0.5f, 1), {0, -128}, {200, 52},
+                               pal::HudPanel, 18);
         run.gapText =
-            &ui::Label(world, "GhostGap", *safe, ui::Anchor::At(0.5f, 1), {0, -130}, {300, 56}, "", 36);
+            &ui::Label(world, "GhostGapText", back.gameObject(), ui::Anchor::Fill(), {0, 0}, {0, 0}, "", 34);
         run.gapText->bold = true;
-        run.gapText->gameObject().SetActive(false);
+        back.gameObject().SetActive(false);
+        run.gapPanel_ = &back.gameObject();
     }
     run.Load();
     return &run;
@@ -100,7 +104,7 @@ void GhostRun::ToggleSetting() {
 void GhostRun::ApplyVisibility() {
     bool shown = GhostsShown(world());
     if (car_) car_->SetVisible(shown);
-    if (!shown && gapText) gapText->gameObject().SetActive(false);
+    if (!shown && gapPanel_) gapPanel_->SetActive(false);
 }
 
 int GhostRun::StepsNow() const {
@@ -208,13 +212,13 @@ void GhostRun::ShowGap(int stepsBehind) {
     double seconds = stepsBehind * static_cast<double>(GhostRecord::kStepSeconds);
     lastGapSeconds = seconds;
     lastGap = fmt::format("{}{:.2f} s", seconds > 0 ? "+" : seconds < 0 ? "-" : "", std::fabs(seconds));
-    if (!gapText || !GhostsShown(world())) return;
+    if (!gapText || !gapPanel_ || !GhostsShown(world())) return;
     gapText->text = lastGap;
     gapText->color = seconds > 0 ? pal::TextWarn : pal::TextGood;
-    gapText->gameObject().SetActive(true);
+    gapPanel_->SetActive(true);
     CancelInvoke("HideGap");
     After(
-        kGapSeconds, [this] { gapText->gameObject().SetActive(false); }, ht::TimeKind::Game, "HideGap");
+        kGapSeconds, [this] { gapPanel_->SetActive(false); }, ht::TimeKind::Game, "HideGap");
 }
 
 void GhostRun::LateUpdate() {

@@ -90,6 +90,7 @@ class GhostRun : public ht::Component {
     long long startStep_ = -1;
     bool finished_ = false;
     float quarterMetres_ = 0;
+    ht::GameObject* gapPanel_ = nullptr;  // the HUD's panel round gapText
 };
 
 // Makes a button the ghost switch of a settings panel: its caption reads "GHOST: ON" or "GHOST: OFF", and a

@@ -61,14 +61,30 @@ TEST(GhostScreen, TheBestRunDrivesAheadSeeThroughAndTheSwitchHidesIt) {
         w.Frame(1 / 60.f);
     Drive(80);
 
+    // Driven on until the first coin puts the gap on the HUD.
+    ht::GameObject* gap = w.Find("GhostGap");
+    ASSERT_TRUE(gap);
+    for (int i = 0; i < 60 * 30 && !gap->activeSelf(); ++i)
+        w.Frame(1 / 60.f);
+    ASSERT_TRUE(gap->activeSelf());
     auto fe = Frontend::Create(w, test::TestOptions("ghost_screen"));
     ASSERT_TRUE(fe);
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 10; ++i)
         fe->Frame(1 / 60.f);
     fe->RequestCapture();
     fe->Frame(1 / 60.f);
     auto shown = fe->TakeCapture();
     ASSERT_TRUE(shown);
+    // Behind the best run: the gap is red and sits under the clock, clear of it.
+    auto gapRect = fe->WindowRectOf(*gap);
+    auto clockRect = fe->WindowRectOf(*w.Find("ClockBack"));
+    ASSERT_TRUE(gapRect && clockRect);
+    EXPECT_GE(gapRect->min.y, clockRect->max.y);
+    const int redText =
+        test::CountPixels(*shown, static_cast<int>(gapRect->min.x), static_cast<int>(gapRect->min.y),
+                          static_cast<int>(gapRect->max.x), static_cast<int>(gapRect->max.y),
+                          [](test::Rgb c) { return c.r > 200 && c.g < 150 && c.b < 150; });
+    EXPECT_GT(redText, 40) << "no red gap on the HUD";
 
     game::GhostRun::ToggleGhosts(w);
     EXPECT_FALSE(run->ghostCar()->object()->activeSelf());
@@ -91,6 +107,25 @@ TEST(GhostScreen, TheBestRunDrivesAheadSeeThroughAndTheSwitchHidesIt) {
         }
     EXPECT_GT(changed, 300) << "the ghost car is not drawn";
     EXPECT_LT(changed, shown->width * shown->height / 4) << "more than a car changed";
+
+    // The switch in the pause menu, beside the sound switch and clear of it.
+    game::IngameManager::instance->PauseButton(w.Find("PausePanel"));
+    for (int i = 0; i < 40; ++i)
+        fe->Frame(1 / 60.f);
+    fe->RequestCapture();
+    fe->Frame(1 / 60.f);
+    auto paused = fe->TakeCapture();
+    ASSERT_TRUE(paused);
+    if (const char* dir = std::getenv("HT_GHOST_SHOTS"))
+        SavePng(std::filesystem::path(dir) / "ghost_pause.png", *paused);
+    auto ghostButton = fe->WindowRectOf(*w.Find("GhostButton"));
+    auto soundButton = fe->WindowRectOf(*w.Find("SoundButton"));
+    auto box = fe->WindowRectOf(*w.Find("PausePanel/Box"));
+    ASSERT_TRUE(ghostButton && soundButton && box);
+    EXPECT_GE(ghostButton->min.x, soundButton->max.x);
+    EXPECT_GE(ghostButton->min.x, box->min.x);
+    EXPECT_LE(ghostButton->max.x, box->max.x);
+    EXPECT_LE(ghostButton->max.y, box->max.y);
 }
 
 }  // namespace

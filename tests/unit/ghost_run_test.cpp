@@ -277,7 +277,7 @@ TEST(GhostRuns, ARaceWinIsKeptWithItsQuarterMarksAndRacedAgain) {
         s.Frames(1);
     ASSERT_FALSE(run->recording().splits.empty());
     EXPECT_EQ(run->lastGap[0], '+') << "slower than the best run: " << run->lastGap;
-    EXPECT_TRUE(run->gapText->gameObject().activeSelf());
+    EXPECT_TRUE(s.world().Find("GhostGap")->activeSelf());
 }
 
 TEST(GhostRuns, TheSettingHidesTheGhostAndItsGapsAndIsKept) {
@@ -303,7 +303,7 @@ TEST(GhostRuns, TheSettingHidesTheGhostAndItsGapsAndIsKept) {
     EXPECT_FALSE(run->ghostCar()->object()->activeSelf());
     IngameManager::instance->ResumeButton(pause);
     ASSERT_TRUE(s.DriveStunt(70.f));
-    EXPECT_FALSE(run->gapText->gameObject().activeSelf()) << "a gap shown with ghosts off";
+    EXPECT_FALSE(s.world().Find("GhostGap")->activeSelf()) << "a gap shown with ghosts off";
 
     // Off after a new launch too; the run is still recorded and judged.
     s.Launch("Game", Mode::Stunts, 1);
