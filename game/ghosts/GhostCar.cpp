@@ -48,6 +48,7 @@ GhostCar::GhostCar(ht::World& world, const GhostRecord& record) {
             ht::Color c = see->color();
             c.a = kOpacity;
             see->SetColor(c);
+            materials_.push_back(see.get());
             m = std::move(see);
         }
     }
@@ -91,6 +92,22 @@ void GhostCar::Show(const GhostRecord& record, double steps) {
         tr.localRotation = glm::normalize(
             glm::angleAxis(glm::radians(pose.wheels[w].steer), ht::Vec3(0, 1, 0)) *
             glm::angleAxis(static_cast<float>(glm::radians(std::fmod(spin, 360.0))), ht::Vec3(1, 0, 0)));
+    }
+}
+
+void GhostCar::FadeNear(const ht::Vec3& playerAt) {
+    if (!root_) return;
+    float d = glm::distance(root_->transform().position(), playerAt);
+    float t = std::clamp((d - kFadeTo) / (kFadeFrom - kFadeTo), 0.f, 1.f);
+    float a = kFaintest + (kOpacity - kFaintest) * t;
+    // Small steps are not worth touching the materials for, but the ends are always reached.
+    bool end = t == 0 || t == 1;
+    if (a == opacity_ || (!end && std::fabs(a - opacity_) < 0.005f)) return;
+    opacity_ = a;
+    for (ht::Material* m : materials_) {
+        ht::Color c = m->color();
+        c.a = a;
+        m->SetColor(c);
     }
 }
 

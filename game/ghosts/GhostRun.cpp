@@ -222,7 +222,9 @@ void GhostRun::ShowGap(int stepsBehind) {
 }
 
 void GhostRun::LateUpdate() {
-    if (car_ && ghost_) car_->Show(*ghost_, DrawnSteps());
+    if (!car_ || !ghost_) return;
+    car_->Show(*ghost_, DrawnSteps());
+    car_->FadeNear(transform().position());
 }
 
 void WireGhostToggle(ht::World& world, ht::Button& button) {

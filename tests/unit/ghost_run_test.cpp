@@ -148,8 +148,11 @@ TEST(GhostRuns, TheBestStuntRunComesBackWhereItWasAtEveryTimeAfterTheStart) {
     player = IngameManager::instance->Player;
     IngameManager::instance->SkipBtn();
     const ht::Vec3 waiting = player->transform().position();
+    s.Frames(1);
+    EXPECT_LT(run->ghostCar()->opacity(), 0.1f) << "on top of the player's car it must all but vanish";
     float worst = 0;
-    for (const ht::Vec3& then : drawn) {
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+        const ht::Vec3& then = drawn[i];
         s.Frames(1);
         worst = std::max(worst, glm::distance(car.transform().position(), then));
     }
@@ -162,6 +165,9 @@ TEST(GhostRuns, TheBestStuntRunComesBackWhereItWasAtEveryTimeAfterTheStart) {
     s.Frames(120);
     EXPECT_LT(glm::distance(car.transform().position(), finishedAt), 0.002f);
     EXPECT_FALSE(player->GetComponent<PlayerScript>()->winGame);
+    EXPECT_FLOAT_EQ(run->ghostCar()->opacity(), GhostCar::kOpacity);
+    for (auto* r : car.GetComponentsInChildren<ht::MeshRenderer>())
+        EXPECT_FLOAT_EQ(r->material()->color().a, GhostCar::kOpacity);
 }
 
 TEST(GhostRuns, TheCarsInputsReplayTheSameRunAfterTheGameIsLaunchedAgain) {
