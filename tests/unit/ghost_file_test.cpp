@@ -190,8 +190,10 @@ TEST(GhostShelf, AnUnusableFileIsIgnoredAndKeptAside) {
     // The next finished run, however slow, is the ghost again.
     EXPECT_TRUE(shelf.Keep(Circle(900)));
     EXPECT_EQ(shelf.Load(1, 3)->finishStep, 900);
-    // A temporary file a crash left behind is of no matter.
-    Write(fs::path(file) += ".tmp", {1, 2, 3});
+    // A crash while a new ghost was being written leaves its temporary file: the kept ghost is whole, and
+    // the next write goes through.
+    Write(fs::path(file) += ".tmp", std::vector<std::uint8_t>(good.begin(), good.begin() + 300));
+    EXPECT_EQ(shelf.Load(1, 3)->finishStep, 900);
     EXPECT_TRUE(shelf.Keep(Circle(800)));
     EXPECT_EQ(shelf.Load(1, 3)->finishStep, 800);
     EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp"));
