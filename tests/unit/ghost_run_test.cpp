@@ -171,8 +171,9 @@ TEST(GhostRuns, TheBestStuntRunComesBackWhereItWasAtEveryTimeAfterTheStart) {
 }
 
 TEST(GhostRuns, TheCarsInputsReplayTheSameRunAfterTheGameIsLaunchedAgain) {
-    // What makes a replay of inputs possible at all: the same inputs from the same start give the same run,
-    // to the step and to the bit, in a game launched afresh.
+    // The same inputs from the same start give the same run, to the step and to the bit, in a game launched
+    // afresh. (A level loaded again in the same world, as Retry does, ends some centimetres away: why ghosts
+    // keep the car's poses rather than its inputs.)
     Session s;
     s.Launch("Game", Mode::Stunts, 1);
     auto* player = IngameManager::instance->Player;
