@@ -17,10 +17,8 @@ constexpr const char* kSeeThroughShader = "Transparent/Diffuse";
 
 template <typename T>
 void Strip(ht::World& world, ht::GameObject& root) {
-    for (T* c : root.GetComponentsInChildren<T>(true)) {
-        c->SetEnabled(false);
+    for (T* c : root.GetComponentsInChildren<T>(true))
         world.DestroyComponent(*c);
-    }
 }
 
 }  // namespace
@@ -28,12 +26,15 @@ void Strip(ht::World& world, ht::GameObject& root) {
 GhostCar::GhostCar(ht::World& world, const GhostRecord& record) {
     const GhostFrame& first = record.frames.front();
     const int index = std::clamp(record.car, 0, ht::kCarCount - 1);
-    ht::World::BuildScope scope(world);
-    ht::GameObject& root = ht::SpawnCar(world, index, first.position, first.rotation);
-    root_ = &root;
+    {
+        ht::World::BuildScope scope(world);
+        root_ = &ht::SpawnCar(world, index, first.position, first.rotation);
+        // Built asleep, so its body and colliders never join the physics: they go before it wakes.
+        root_->SetActive(false);
+    }
+    ht::GameObject& root = *root_;
     root.name = "GhostCar";
     root.tag = "Ghost";
-    // Drawn only: the controller and wheels stop before the body goes, so nothing of it reaches the physics.
     Strip<ht::CarController>(world, root);
     Strip<ht::WheelCollider>(world, root);
     Strip<ht::Collider>(world, root);
@@ -59,6 +60,7 @@ GhostCar::GhostCar(ht::World& world, const GhostRecord& record) {
         if (ht::Transform* model = root.transform().Find(std::string("Wheels/") + names[i]))
             wheels_[i] = &model->gameObject();
     }
+    root.SetActive(true);
     spin_.resize(record.frames.size());
     std::array<double, 4> turn{};
     for (std::size_t f = 0; f < record.frames.size(); ++f) {
