@@ -15,6 +15,7 @@
 #include "game/core/UiKit.h"
 #include "game/ghosts/GhostRun.h"
 #include "game/ghosts/GhostShelf.h"
+#include "game/menu/CarPaint.h"
 #include "game/modes/race/RaceModeIGM.h"
 #include "game/modes/stunt/IngameManager.h"
 #include "game/modes/stunt/PlayerScript.h"
@@ -23,6 +24,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -203,6 +206,7 @@ TEST(GhostRuns, TheCarsInputsReplayTheSameRunAfterTheGameIsLaunchedAgain) {
 
 TEST(GhostRuns, ASlowerRunLeavesTheGhostAndAFasterOneReplacesIt) {
     Session s;
+    s.world().prefs().SetInt("CarColor17", 2);  // the ghost wears the paint of its run
     s.Launch("Game", Mode::Stunts, 1);
     ASSERT_TRUE(s.DriveStunt(70.f));
     const int slow = GhostRun::instance->recording().finishStep;
@@ -213,6 +217,20 @@ TEST(GhostRuns, ASlowerRunLeavesTheGhostAndAFasterOneReplacesIt) {
     GhostRun* run = GhostRun::instance;
     ASSERT_TRUE(run->ghost());
     EXPECT_EQ(run->ghost()->finishStep, slow);
+    ASSERT_GE(Garage().colors.size(), 2u);
+    EXPECT_TRUE(run->ghost()->painted);
+    EXPECT_NEAR(run->ghost()->paint.g, Garage().colors[1].g, 0.01f);
+    const auto& mesh = *run->ghostCar()
+                            ->object()
+                            ->transform()
+                            .Find("Body")
+                            ->gameObject()
+                            .GetComponent<ht::MeshRenderer>()
+                            ->mesh;
+    EXPECT_TRUE(std::any_of(mesh.colors.begin(), mesh.colors.end(), [](const ht::Color& c) {
+        return std::fabs(c.r - Garage().colors[1].r) < 0.01f &&
+               std::fabs(c.g - Garage().colors[1].g) < 0.01f && std::fabs(c.b - Garage().colors[1].b) < 0.01f;
+    })) << "the ghost's body is not in its paint";
     ASSERT_TRUE(s.DriveStunt(std::nullopt));
     const int fast = run->recording().finishStep;
     ASSERT_LT(fast, slow);
