@@ -184,7 +184,9 @@ std::vector<std::uint8_t> EncodeGhost(const GhostRecord& r) {
     return w.bytes;
 }
 
-std::optional<GhostRecord> DecodeGhost(const std::vector<std::uint8_t>& bytes, std::string& why) {
+namespace {
+
+std::optional<GhostRecord> Decode(const std::vector<std::uint8_t>& bytes, std::string& why, bool frames) {
     if (bytes.size() < sizeof(kMagic) + 8 || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) {
         why = "not a ghost file";
         return std::nullopt;
@@ -241,16 +243,17 @@ std::optional<GhostRecord> DecodeGhost(const std::vector<std::uint8_t>& bytes, s
         why = "its frames are cut short";
         return std::nullopt;
     }
-    Reader frames(bytes.data() + in.at, payloadSize);
+    if (!frames) return r;
+    Reader payload(bytes.data() + in.at, payloadSize);
     r.frames.reserve(frameCount);
     std::int64_t prev[kChannels] = {}, prev2[kChannels] = {};
     for (std::uint32_t i = 0; i < frameCount; ++i) {
         double ch[kChannels];
         for (int c = 0; c < kChannels; ++c) {
             std::int64_t predicted = i == 0 ? 0 : (c < 3 && i >= 2 ? 2 * prev[c] - prev2[c] : prev[c]);
-            std::int64_t residual = frames.Varint();
+            std::int64_t residual = payload.Varint();
             std::int64_t q = predicted + residual;
-            if (!frames.ok || std::abs(static_cast<double>(q)) > kMaxMagnitude * kScale[c]) {
+            if (!payload.ok || std::abs(static_cast<double>(q)) > kMaxMagnitude * kScale[c]) {
                 why = fmt::format("frame {} is damaged", i);
                 return std::nullopt;
             }
@@ -260,11 +263,21 @@ std::optional<GhostRecord> DecodeGhost(const std::vector<std::uint8_t>& bytes, s
         }
         r.frames.push_back(FromChannels(ch));
     }
-    if (!frames.done()) {
+    if (!payload.done()) {
         why = "it holds more than its frames";
         return std::nullopt;
     }
     return r;
+}
+
+}  // namespace
+
+std::optional<GhostRecord> DecodeGhost(const std::vector<std::uint8_t>& bytes, std::string& why) {
+    return Decode(bytes, why, true);
+}
+
+std::optional<GhostRecord> DecodeGhostHeader(const std::vector<std::uint8_t>& bytes, std::string& why) {
+    return Decode(bytes, why, false);
 }
 
 GhostFrame GhostPoseAt(const GhostRecord& record, double steps) {

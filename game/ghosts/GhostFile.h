@@ -58,6 +58,8 @@ std::vector<std::uint8_t> EncodeGhost(const GhostRecord& record);
 // Reads a file's bytes. A file of another version, cut short, damaged or holding impossible values gives
 // nullopt and the reason in `why`.
 std::optional<GhostRecord> DecodeGhost(const std::vector<std::uint8_t>& bytes, std::string& why);
+// The same checks, but the frames are left out of the record: enough to compare a run with a kept one.
+std::optional<GhostRecord> DecodeGhostHeader(const std::vector<std::uint8_t>& bytes, std::string& why);
 
 // The car `steps` physics steps (fractional) after the start: blended between the two frames around it,
 // held at the first before the start and at the last after the finish.

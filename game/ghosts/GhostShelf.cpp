@@ -94,10 +94,14 @@ std::optional<GhostRecord> GhostShelf::ReadFile(const std::filesystem::path& fil
 }
 
 std::optional<GhostRecord> GhostShelf::Load(int mode, int level) {
+    return Read(mode, level, true);
+}
+
+std::optional<GhostRecord> GhostShelf::Read(int mode, int level, bool frames) {
     auto bytes = ReadBytes(mode, level);
     if (!bytes) return std::nullopt;
     std::string why;
-    if (auto record = DecodeGhost(*bytes, why)) {
+    if (auto record = frames ? DecodeGhost(*bytes, why) : DecodeGhostHeader(*bytes, why)) {
         if (record->mode == mode && record->level == level) return record;
         why = fmt::format("it holds the run of another level ({} {})", ModeName(record->mode), record->level);
     }
@@ -165,7 +169,7 @@ bool GhostShelf::WriteFileAtomically(const std::filesystem::path& file,
 }
 
 bool GhostShelf::Keep(const GhostRecord& record) {
-    if (auto kept = Load(record.mode, record.level); kept && kept->finishStep <= record.finishStep) {
+    if (auto kept = Read(record.mode, record.level, false); kept && kept->finishStep <= record.finishStep) {
         ht::Log::Info("Ghost of {} {} kept: {:.2f} s is not faster than {:.2f} s", ModeName(record.mode),
                       record.level, record.finishSeconds(), kept->finishSeconds());
         return false;

@@ -48,6 +48,8 @@ class GhostShelf {
     using Memory = std::map<std::string, std::vector<std::uint8_t>>;
     std::string NameFor(int mode, int level) const;
     std::optional<std::vector<std::uint8_t>> ReadBytes(int mode, int level) const;
+    // Load, with or without the frames.
+    std::optional<GhostRecord> Read(int mode, int level, bool frames);
     void PutAside(int mode, int level, const std::string& why);
     std::filesystem::path folder_;
     std::shared_ptr<Memory> memory_;

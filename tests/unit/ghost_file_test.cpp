@@ -137,7 +137,13 @@ TEST(GhostFile, BrokenFilesAreRefusedWithTheirReason) {
         std::string why;
         EXPECT_FALSE(DecodeGhost(c.bytes, why)) << c.what;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+        EXPECT_FALSE(DecodeGhostHeader(c.bytes, why)) << c.what << ", header only";
     }
+    std::string why;
+    auto header = DecodeGhostHeader(good, why);
+    ASSERT_TRUE(header) << why;
+    EXPECT_EQ(header->finishStep, 300);
+    EXPECT_TRUE(header->frames.empty());
     // Every cut of a sound file is refused, none crashes.
     for (std::size_t n = 0; n < good.size(); n += 7) {
         std::string why;
