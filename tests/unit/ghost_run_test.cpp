@@ -305,6 +305,26 @@ TEST(GhostRuns, ARaceWinIsKeptWithItsQuarterMarksAndRacedAgain) {
     EXPECT_TRUE(s.world().Find("GhostGap")->activeSelf());
 }
 
+TEST(GhostRuns, ARaceLostToAnOpponentIsNotKept) {
+    // The slowest car loses the later races, as it does on its best line.
+    Session s;
+    s.Launch("SecondMode", Mode::Racing, 5, 0);
+    auto* m = RaceModeIGM::instance;
+    std::string error;
+    ASSERT_TRUE(Autopilot::Engage(*m->Player, std::nullopt, error)) << error;
+    auto* me = [&] {
+        for (int i = 0; i < 60 * 200; ++i) {
+            s.Frames(1);
+            if (const auto* e = m->standings.PlayerEntry(); e && e->finishTime >= 0) return e;
+        }
+        return m->standings.PlayerEntry();
+    }();
+    ASSERT_TRUE(me && me->finishTime >= 0) << "the player never finished";
+    ASSERT_GT(m->standings.PlayerPosition(), 1);
+    EXPECT_TRUE(GhostRun::instance->finished());
+    EXPECT_FALSE(fs::exists(s.Ghost("race_05.ghost")));
+}
+
 TEST(GhostRuns, TheSettingHidesTheGhostAndItsGapsAndIsKept) {
     Session s;
     s.Launch("Game", Mode::Stunts, 1);
