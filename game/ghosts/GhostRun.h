@@ -8,9 +8,10 @@
 // Mark at each split (a coin's number in the stunt mode; Progress, which marks the quarters of the route,
 // in the race), and Finish at the line. Each does nothing when there is no run.
 //
-// Why poses and not the car's inputs: the inputs replay the same drive only in the same world. A race's
-// computer cars, which the ghost must not touch, push the player's car about, and a fall puts it back by
-// the game's rules, not by physics; recorded poses show the run as it was in every mode.
+// Why poses and not the car's inputs: the inputs replay the same drive only in a world launched afresh (a
+// level loaded again, as Retry does, ends some centimetres away); a race's computer cars, which the ghost
+// must not touch, push the player's car about; and a fall puts it back by the game's rules, not by physics.
+// Recorded poses show the run as it was, in every mode.
 
 #include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
