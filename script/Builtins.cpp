@@ -233,11 +233,11 @@ void Runner::RegisterBuiltins() {
     });
     AddCommand("press", [](Runner& r, const Args& a) {
         // A key or gamepad action for the next frame; the last six move through the menus.
-        static const std::set<std::string> kActions = {"Pause", "Back",   "Reset", "Camera",
-                                                       "Skip",  "Submit", "Up",    "Down",
-                                                       "Left",  "Right",  "Next",  "Previous"};
+        static const std::set<std::string> kActions = {"Pause",  "Back",     "Reset", "Camera", "Skip",
+                                                       "Submit", "Up",       "Down",  "Left",   "Right",
+                                                       "Next",   "Previous", "Menu"};
         if (a.size() != 1 || !kActions.count(a[0].text))
-            return Usage("press Pause|Back|Reset|Camera|Skip|Submit|Up|Down|Left|Right|Next|Previous");
+            return Usage("press Pause|Back|Reset|Camera|Skip|Submit|Up|Down|Left|Right|Next|Previous|Menu");
         r.world().input().pressed.insert(a[0].text);
         return Result::Ok();
     });

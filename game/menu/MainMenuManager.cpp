@@ -7,6 +7,7 @@
 #include "game/hud/Popups.h"
 #include "game/menu/ModesLocksHandler.h"
 #include "game/menu/OrbitCamera.h"
+#include "game/rewards/UILogin7Day.h"
 #include "game/rewards/UIManager.h"
 #include "game/services/ads/AdsManager.h"
 
@@ -179,6 +180,16 @@ void MainMenuManager::Start() {
 }
 
 void MainMenuManager::OpenScreen(std::string screen) {
+    // The hub's popups over the main panel.
+    if (auto* hub = UIManager::instance;
+        hub && (screen == "Missions" || screen == "Skies" || screen == "Login" || screen == "Rate")) {
+        OpenScreen("Main");
+        if (screen == "Missions") hub->ShowDailyMission();
+        if (screen == "Skies") hub->ShowPopSkybox();
+        if (screen == "Rate") hub->ShowPopRateUs(0);
+        if (screen == "Login") PopIn(uiLogin7Day);
+        return;
+    }
     ht::GameObject* target = screen == "Main"     ? MainMenuPanel
                              : screen == "Modes"  ? modeSelection
                              : screen == "Garage" ? MainMenuCar
@@ -187,13 +198,16 @@ void MainMenuManager::OpenScreen(std::string screen) {
                              : screen == "Derby"  ? DerbyLevelSelectionPanel
                                                   : nullptr;
     if (!target) {
-        ht::Log::Warn("No menu screen '{}' (Main, Modes, Garage, Stunts, Race, Derby)", screen);
+        ht::Log::Warn(
+            "No menu screen '{}' (Main, Modes, Garage, Stunts, Race, Derby, Missions, Skies, Login, Rate)",
+            screen);
         return;
     }
     if (thanksGiving && thanksGiving->activeSelf()) {
         Show(thanksGiving, false);
         EnableCameraScript();
     }
+    Show(uiLogin7Day, false);
     Show(MainMenuPanel, false);
     Show(modeSelection, false);
     Show(target, true);
@@ -250,16 +264,10 @@ void MainMenuManager::ShowLoadingScene() {
 }
 
 void MainMenuManager::CheckLogin7Day() {
-    // The login calendar's popup belongs to the rewards screens; without it there is nothing to show.
-    if (!uiLogin7Day) {
-        Show(button7Day, false);
-        return;
-    }
-    auto& p = world().prefs();
-    if (p.GetInt(Keys::CountLogin, 1) > 7) {
+    if (UILogin7Day::GetCountDayLogin(world()) > 7) {
         Show(button7Day, false);
         Show(uiLogin7Day, false);
-    } else if (p.GetInt(Keys::Login7Claimed, 0) == 0) {
+    } else if (!UILogin7Day::CheckClaimedLogin(world())) {
         PopIn(uiLogin7Day);
     }
 }
@@ -411,7 +419,7 @@ void MainMenuManager::Back() {
     if (active(LoadingPanel)) return;
     // Popups first, uppermost last in the list.
     for (ht::GameObject* popup :
-         {thanksGiving, insufficeintCoinsPanel, buySuccessCoinsPanel, PopUnlockMode}) {
+         {thanksGiving, insufficeintCoinsPanel, buySuccessCoinsPanel, PopUnlockMode, uiLogin7Day}) {
         if (active(popup)) {
             Show(popup, false);
             if (popup == thanksGiving) EnableCameraScript();
@@ -421,8 +429,8 @@ void MainMenuManager::Back() {
     }
     auto* hub = UIManager::instance;
     if (hub) {
-        for (ht::GameObject* popup :
-             {hub->popSetting, hub->popRate, hub->popNotiUnlockCar, hub->popInternet}) {
+        for (ht::GameObject* popup : {hub->popSetting, hub->popRate, hub->popNotiUnlockCar,
+                                      hub->popDailyMission, hub->popSkybox, hub->popInternet}) {
             if (active(popup)) {
                 if (popup == hub->popInternet)
                     hub->ClosePopInternet();
