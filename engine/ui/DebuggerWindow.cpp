@@ -13,6 +13,13 @@ void DebuggerWindow::Describe(TypeBuilder<DebuggerWindow>& t) {
         .Field("AutoShow", &DebuggerWindow::AutoShow)
         .Field("ShowWindow", &DebuggerWindow::ShowWindow)
         .Property("Log", [](const DebuggerWindow& d) { return Value(d.Text()); })
+        .Property(
+            "LastLine",
+            [](const DebuggerWindow& d) {
+                std::string log = d.Text();
+                if (!log.empty()) log.pop_back();
+                return Value(log.substr(log.rfind('\n') == std::string::npos ? 0 : log.rfind('\n') + 1));
+            })
         .Property("RectViewWidth",
                   [](const DebuggerWindow& d) { return Value(static_cast<double>(d.RectView.width)); })
         .Property("RectViewHeight",
