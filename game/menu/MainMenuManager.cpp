@@ -416,6 +416,12 @@ void MainMenuManager::DeactivatePanel(ht::GameObject* Panel) {
 
 void MainMenuManager::Back() {
     auto active = [](ht::GameObject* o) { return o && o->activeInHierarchy(); };
+    // The no-network notice sits over the loading cover: Back closes both.
+    if (auto* hub = UIManager::instance; hub && active(hub->popInternet)) {
+        hub->ClosePopInternet();
+        playButtonBackSound();
+        return;
+    }
     if (active(LoadingPanel)) return;
     // Popups first, uppermost last in the list.
     for (ht::GameObject* popup :
