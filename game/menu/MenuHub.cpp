@@ -169,8 +169,10 @@ void BuildSkyPopup(ht::World& w, ht::GameObject& canvas, MainMenuManager& m, UIM
         ui::Label(w, "Name", cell.gameObject(), Anchor::At(0.5f, 1), {0, -22}, {cellW - 10, 32}, mat.name,
                   22);
         if (n < 2) {
-            ui::Label(w, "Free", cell.gameObject(), Anchor::At(0.5f, 0), {0, 30}, {cellW - 20, 36},
-                      "ALWAYS OPEN", 18, pal::TextLight);
+            auto& free = ui::Label(w, "Free", cell.gameObject(), Anchor::At(0.5f, 0), {0, 30},
+                                   {cellW - 20, 36}, "ALWAYS OPEN", 20, pal::TextDark);
+            free.bold = true;
+            free.outline = false;
             continue;
         }
         PopSkybox* sp = &sky;
