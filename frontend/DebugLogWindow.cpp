@@ -7,11 +7,16 @@
 namespace ht::frontend {
 
 void DrawDebuggerWindow(DebuggerWindow& d) {
-    std::string log = d.Text();
-    // The content area follows the text's size and never shrinks.
-    ImVec2 text = ImGui::CalcTextSize(log.c_str());
-    d.Measure(text.x, text.y);
+    // The content area follows the text's size and never shrinks; measured only when the log changed.
+    static long long measured = -1;
+    static ImVec2 text{0, 0};
     if (!d.ShowWindow) return;
+    std::string log = d.Text();
+    if (d.version() != measured) {
+        measured = d.version();
+        text = ImGui::CalcTextSize(log.c_str());
+        d.Measure(text.x, text.y);
+    }
     ImGui::SetNextWindowPos({d.Position.x - d.Position.width / 2, d.Position.y - d.Position.height / 2},
                             ImGuiCond_Appearing);
     ImGui::SetNextWindowSize({d.Position.width, d.Position.height}, ImGuiCond_Appearing);

@@ -67,6 +67,7 @@ void DebuggerWindow::HandleLog(const std::string& logString) {
     std::lock_guard lock(mutex_);
     Log += logString;
     Log += '\n';
+    ++version_;
     if (AutoShow) ShowWindow = true;
 }
 
@@ -74,12 +75,18 @@ void DebuggerWindow::Close() {
     std::lock_guard lock(mutex_);
     ShowWindow = false;
     Log.clear();
+    ++version_;
 }
 
 void DebuggerWindow::Measure(float textWidth, float textHeight) {
     std::lock_guard lock(mutex_);
     if (textWidth > RectView.width) RectView.width = textWidth;
     if (textHeight >= RectView.height) RectView.height = textHeight;
+}
+
+long long DebuggerWindow::version() const {
+    std::lock_guard lock(mutex_);
+    return version_;
 }
 
 std::string DebuggerWindow::Text() const {

@@ -40,6 +40,8 @@ class DebuggerWindow : public Component {
     void Measure(float textWidth, float textHeight);
     // A copy of the log (lines may arrive from other threads).
     std::string Text() const;
+    // Goes up with every change of the log, so the window measures it only when it changed.
+    long long version() const;
 
     static void Describe(TypeBuilder<DebuggerWindow>& t);
 
@@ -51,6 +53,7 @@ class DebuggerWindow : public Component {
   private:
     mutable std::mutex mutex_;
     int subscription_ = -1;
+    long long version_ = 0;
 };
 
 }  // namespace ht

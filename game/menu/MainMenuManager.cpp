@@ -7,6 +7,8 @@
 #include "game/hud/Popups.h"
 #include "game/menu/ModesLocksHandler.h"
 #include "game/menu/OrbitCamera.h"
+#include "game/rewards/DailyMission.h"
+#include "game/rewards/RewardLedger.h"
 #include "game/rewards/UILogin7Day.h"
 #include "game/rewards/UIManager.h"
 #include "game/services/ads/AdsManager.h"
@@ -352,10 +354,15 @@ void MainMenuManager::WatchAdsUnlockRacingMode() {
 
 void MainMenuManager::WatchAdsGet200Coin(int number) {
     ads::ShowReward([this, number] {
-        auto& p = world().prefs();
-        p.SetInt(Keys::TotalPoint, p.GetInt(Keys::TotalPoint, 0) + 1000);
+        // The coins and the video counted for the daily missions are saved together.
+        auto* gm = GameManager::instance;
+        int watched = (gm ? gm->countWatchAds : world().prefs().GetInt(Keys::CountWatchAds, 0)) + 1;
+        PayReward(world().prefs(), 1000, {{Keys::CountWatchAds, watched}});
         if (UIManager::instance) UIManager::instance->StartEffect200Coin(number);
-        if (GameManager::instance) GameManager::instance->IncreaseCountWatchAds();
+        if (gm) {
+            gm->countWatchAds = watched;
+            if (gm->onMissionsChanged) gm->onMissionsChanged();
+        }
     });
 }
 
@@ -440,6 +447,8 @@ void MainMenuManager::Back() {
             if (active(popup)) {
                 if (popup == hub->popInternet)
                     hub->ClosePopInternet();
+                else if (popup == hub->popDailyMission && DailyMission::instance)
+                    DailyMission::instance->Close();  // the badge takes the popup's count
                 else
                     Show(popup, false);
                 playButtonBackSound();
