@@ -23,24 +23,27 @@ void UiAnimator::Play(std::string name) {
         return std::find(names.begin(), names.end(), state) != names.end();
     };
     if (listed(pulse))
-        Swell(true);
+        Swell(true, 0);
     else if (listed(bump))
-        Swell(false);
+        Swell(false, 0);
 }
 
-void UiAnimator::Swell(bool again) {
+void UiAnimator::Swell(bool again, float delay) {
     int run = run_;
     auto& tweens = world().tweens();
-    tweens.Scale(gameObject(), ht::Vec3(size), period / 2).SetUnscaled().OnComplete([this, run, again] {
-        if (run != run_) return;
-        world()
-            .tweens()
-            .Scale(gameObject(), ht::Vec3(1.f), period / 2)
-            .SetUnscaled()
-            .OnComplete([this, run, again] {
-                if (run == run_ && again) Swell(true);
-            });
-    });
+    tweens.Scale(gameObject(), ht::Vec3(size), period / 2)
+        .SetDelay(delay)
+        .SetUnscaled()
+        .OnComplete([this, run, again] {
+            if (run != run_) return;
+            world()
+                .tweens()
+                .Scale(gameObject(), ht::Vec3(1.f), period / 2)
+                .SetUnscaled()
+                .OnComplete([this, run, again] {
+                    if (run == run_ && again) Swell(true, rest);
+                });
+        });
 }
 
 }  // namespace game

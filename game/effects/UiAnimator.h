@@ -17,6 +17,7 @@ class UiAnimator : public ht::Component {
     std::vector<std::string> bump;
     float size = 1.1f;    // the scale at the top of a swell
     float period = 0.8f;  // seconds of one swell and shrink
+    float rest = 0;       // seconds between two swells of a pulse (a still menu can idle meanwhile)
     std::string state;    // the state played last
 
     void Play(std::string name);
@@ -24,7 +25,7 @@ class UiAnimator : public ht::Component {
     static void Describe(ht::TypeBuilder<UiAnimator>& t);
 
   private:
-    void Swell(bool again);
+    void Swell(bool again, float delay);
     int run_ = 0;
 };
 
