@@ -56,9 +56,10 @@ void BuildTopButtons(ht::World& w, ht::GameObject& canvas, MainMenuManager& m, U
         w, m, "btnBigBonus", panel, Anchor::At(1, 0), {-150, 150}, {260, 70}, "", pal::Accent,
         [&hub] { hub.WatchAdsBigBonus(); }, "UIManager.WatchAdsBigBonus");
     hub.btnBigBonus = &bonus;
-    ui::Label(w, "Caption", bonus.gameObject(), Anchor::At(0, 0.5f), {62, 0}, {110, 50}, "BONUS\n2000", 18,
-              pal::TextDark)
-        .bold = true;
+    auto& caption = ui::Label(w, "Caption", bonus.gameObject(), Anchor::At(0, 0.5f), {62, 0}, {110, 50},
+                              "BONUS\n2000", 18, pal::TextDark);
+    caption.bold = true;
+    caption.outline = false;
     hub.txtCountDownBigBonus = &ui::Label(w, "txtCountDownBigBonus", bonus.gameObject(), Anchor::At(1, 0.5f),
                                           {-70, 0}, {130, 50}, "2:00", 26, pal::TextDark);
     hub.txtCountDownBigBonus->bold = true;
