@@ -103,7 +103,7 @@ void BuildStars(ht::World& w, MainMenuManager& m, UIManager& hub) {
     for (int i = 1; i <= 5; ++i) {
         auto& star = Action(
             w, m, fmt::format("Star{}", i), *hub.Rate, Anchor::Center(),
-            {(static_cast<float>(i) - 3) * 90, 0}, {70, 70}, "\xE2\x98\x85", {1, 1, 1, 1},
+            {(static_cast<float>(i) - 3) * 90, -22}, {70, 70}, "\xE2\x98\x85", {1, 1, 1, 1},
             [&hub, i] { hub.Rate_Star(i); }, fmt::format("UIManager.Rate_Star {}", i), 40);
         auto* img = star.gameObject().GetComponent<ht::Image>();
         img->cornerRadius = 35;
