@@ -365,6 +365,8 @@ void BuildMainMenuScene(ht::World& w) {
     BuildSettings(w, canvas, m, hub);
     BuildPopups(w, canvas, m, hub);
     BuildHub(w, canvas, m, hub);
+    // On a first start the welcome comes before the day's login gift.
+    m.thanksGiving->transform().SetAsLastSibling();
     BuildLoading(w, canvas, m);
     // The no-network notice shows over the loading cover it leaves up.
     hub.popInternet->transform().SetAsLastSibling();
