@@ -4,6 +4,7 @@
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/ui/DebuggerWindow.h"
 #include "game/Content.h"
 #include "game/Game.h"
 #include "game/menu/MainMenuManager.h"
@@ -41,6 +42,7 @@ struct Flags {
     int car = -1;
     std::string menuScreen;
     std::optional<std::string> content;
+    bool debugLog = false;
 };
 
 std::shared_ptr<ht::PreferenceStore> OpenProfile(const Flags& f) {
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
     app.add_option("--profile", f.profileDir,
                    "Folder of the player's profile (default: $XDG_DATA_HOME/hightrack)");
     app.add_flag("--memory-profile", f.memoryProfile, "Keep the profile in memory only (nothing is saved)");
+    app.add_flag("--debug-log", f.debugLog, "Developer run: the log window opens by itself on each new line");
     app.add_option("--seconds", f.seconds,
                    "Headless without a script: seconds of game to run, then print the state");
     app.add_option("--scene", f.scene, "Scene to start (name or build index)");
@@ -94,7 +97,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 99));
     app.add_option("--car", f.car, "With --scene: the car to drive (0 to 17)")->check(CLI::Range(0, 17));
     app.add_option("--menu", f.menuScreen, "With --scene MainMenu: the menu screen to open")
-        ->check(CLI::IsMember({"Main", "Modes", "Garage", "Stunts", "Race", "Derby"}));
+        ->check(CLI::IsMember(
+            {"Main", "Modes", "Garage", "Stunts", "Race", "Derby", "Missions", "Skies", "Login", "Rate"}));
     app.add_option("--content", f.content,
                    "Folder of the game's content (default: $HIGHTRACK_CONTENT_DIR, else the installed one)");
     app.add_flag("--fullscreen", f.fullscreen, "Start in fullscreen");
@@ -110,6 +114,7 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : 2;
     }
     if (!f.script.empty()) f.headless = true;
+    ht::DebuggerWindow::developerRun = f.debugLog;
     if (f.content) game::UseContentDir(*f.content);
     ht::Log::Info("Content: {}", game::ContentDir().string());
     if (std::error_code ec; !std::filesystem::is_directory(game::ContentDir() / "levels" / "stunt", ec)) {

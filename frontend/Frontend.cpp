@@ -2,6 +2,7 @@
 
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/Log.h"
+#include "frontend/DebugLogWindow.h"
 #include "frontend/FrontendImpl.h"
 #include "frontend/PictureSignature.h"
 
@@ -406,6 +407,7 @@ std::uint64_t Frontend::Impl::BuildUi() {
         frameTime.Draw(f, NowSeconds());
     }
     if (showInspector) inspector.Draw(world, &showInspector);
+    if (DebuggerWindow::instance) DrawDebuggerWindow(*DebuggerWindow::instance);
     if (showSettings) {
         FrontendSettings before = settings;
         auto changes = settingsWindow.Draw(input.bindings(), settings, renderer->quality(), &showSettings);

@@ -81,6 +81,10 @@ void InputDevices::HandleEvent(const SDL_Event& e, bool keyboardFree) {
             // Menu moves repeat while a key is held; the other actions fire once per press.
             if (auto nav = MenuMoveOfKey(e.key.keysym.scancode, e.key.keysym.mod); !nav.empty()) Press(nav);
             if (e.key.repeat) break;
+            // The Menu key (the context-menu key of a PC keyboard) opens the log window.
+            if (e.key.keysym.scancode == SDL_SCANCODE_APPLICATION ||
+                e.key.keysym.scancode == SDL_SCANCODE_MENU)
+                Press("Menu");
             for (int i = 0; i < kBindActionCount; ++i) {
                 auto a = static_cast<BindAction>(i);
                 if (!IsHeldAction(a) && bindings_.Bound(a, e.key.keysym.scancode)) Press(BindActionName(a));

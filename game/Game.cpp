@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
 #include "game/modes/stunt/IngameManager.h"
+#include "game/rewards/OutsideLinks.h"
 #include "game/services/ads/DeviceServices.h"
 
 #include <optional>
@@ -36,6 +37,7 @@ void Game::MakeWorld() {
     services.clock = options_.clock;
     services.resources = std::make_shared<ht::Resources>(options_.contentDir / "resources");
     services.device = options_.device;
+    services.device.heldAddresses = HeldAddresses(services.device.packageName);
     world_ = std::make_unique<ht::World>(std::move(services));
     world_->random().Seed(options_.seed);
     ht::physics::Install(*world_);

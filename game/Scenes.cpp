@@ -1,5 +1,7 @@
 #include "game/Scenes.h"
 
+#include "engine/ui/DebuggerWindow.h"
+
 #include "game/Game.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundManager.h"
@@ -11,6 +13,7 @@ namespace game {
 void AddGameWideObjects(ht::World& w) {
     w.CreateObject("GameManager").AddComponent<GameManager>();
     w.CreateObject("AudioControl").AddComponent<AudioControl>();
+    w.CreateObject("DebuggerWindow").AddComponent<ht::DebuggerWindow>();
 }
 
 void RegisterScenes(ht::World& world) {

@@ -147,7 +147,8 @@ void Runner::RegisterBuiltins() {
     });
     AddCommand("device", [](Runner& r, const Args& a) {
         if (a.size() != 2)
-            return Usage("device language NAME | memory MB | network on|off | storeapp on|off");
+            return Usage(
+                "device language NAME | memory MB | network on|off | storeapp on|off | opener all|web|none");
         Device& d = r.world().device();
         const std::string& what = a[0].text;
         if (what == "language") {
@@ -164,6 +165,13 @@ void Runner::RegisterBuiltins() {
             if (!ParseOnOff(a[1], on)) return Usage("device network on|off");
             d.internetReachability =
                 on ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+        } else if (what == "opener") {
+            // What this computer can open: everything, web pages only (no store app), or nothing.
+            const std::string& kind = a[1].text;
+            if (kind != "all" && kind != "web" && kind != "none") return Usage("device opener all|web|none");
+            d.opener = [kind](const std::string& url) {
+                return kind == "all" || (kind == "web" && !url.starts_with("market://"));
+            };
         } else if (what == "storeapp") {
             bool on = false;
             if (!ParseOnOff(a[1], on)) return Usage("device storeapp on|off");
@@ -233,11 +241,11 @@ void Runner::RegisterBuiltins() {
     });
     AddCommand("press", [](Runner& r, const Args& a) {
         // A key or gamepad action for the next frame; the last six move through the menus.
-        static const std::set<std::string> kActions = {"Pause", "Back",   "Reset", "Camera",
-                                                       "Skip",  "Submit", "Up",    "Down",
-                                                       "Left",  "Right",  "Next",  "Previous"};
+        static const std::set<std::string> kActions = {"Pause",  "Back",     "Reset", "Camera", "Skip",
+                                                       "Submit", "Up",       "Down",  "Left",   "Right",
+                                                       "Next",   "Previous", "Menu"};
         if (a.size() != 1 || !kActions.count(a[0].text))
-            return Usage("press Pause|Back|Reset|Camera|Skip|Submit|Up|Down|Left|Right|Next|Previous");
+            return Usage("press Pause|Back|Reset|Camera|Skip|Submit|Up|Down|Left|Right|Next|Previous|Menu");
         r.world().input().pressed.insert(a[0].text);
         return Result::Ok();
     });
@@ -432,6 +440,24 @@ void Runner::RegisterBuiltins() {
          {"quit", 0,
           [](Runner& r, const Args&, Value& v, std::string&) {
               v = r.world().device().quitRequested;
+              return true;
+          }}},
+        {"opened",
+         {"opened", 0,
+          [](Runner& r, const Args&, Value& v, std::string&) {
+              v = r.world().device().lastOpenedUrl;
+              return true;
+          }}},
+        {"openedcount",
+         {"openedcount", 0,
+          [](Runner& r, const Args&, Value& v, std::string&) {
+              v = static_cast<double>(r.world().device().openedUrls.size());
+              return true;
+          }}},
+        {"sceneasked",
+         {"sceneasked", 0,
+          [](Runner& r, const Args&, Value& v, std::string&) {
+              v = r.world().lastSceneAsked();
               return true;
           }}},
         {"clock",

@@ -491,6 +491,7 @@ bool World::LoadScene(int buildIndex) {
 }
 
 std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(std::string_view name) {
+    lastSceneAsked_ = std::string(name);
     SceneDefinition* def = FindScene(name);
     if (!def) {
         Log::Error("Scene '{}' does not exist", name);

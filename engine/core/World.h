@@ -175,6 +175,8 @@ class World {
     bool LoadScene(int buildIndex);
     // Loaded at the end of the next frame; progress shows 0.9 until then.
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
+    // The scene named by the last LoadSceneAsync, found or not (scripts check a hand-off with it).
+    const std::string& lastSceneAsked() const { return lastSceneAsked_; }
     // Loads at once (between frames): for start-up, tests and scripts.
     bool LoadSceneNow(std::string_view nameOrIndex);
     const std::string& activeSceneName() const { return activeScene_; }
@@ -292,6 +294,7 @@ class World {
     std::string activeScene_;
     int activeSceneIndex_ = -1;
     std::string pendingScene_;
+    std::string lastSceneAsked_;
     std::shared_ptr<AsyncSceneLoad> pendingAsync_;
     int asyncDelayFrames_ = 0;
     long long sceneLoads_ = 0;

@@ -11,6 +11,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -135,6 +139,48 @@ SystemLanguage LanguageFromLocale(std::string_view locale) {
     return SystemLanguage::Unknown;
 }
 
+namespace {
+
+// Runs a program with the given arguments (no shell) and returns what it printed, or nothing when it could
+// not be started.
+std::optional<std::string> RunAndRead(std::vector<std::string> args) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    if (rc == 0) {
+        char buf[256];
+        ssize_t n = 0;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0)
+            out.append(buf, static_cast<std::size_t>(n));
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    close(fds[0]);
+    if (rc != 0) return std::nullopt;
+    return out;
+}
+
+// Whether the desktop has a handler for the address's scheme. Web addresses always have the browser.
+bool DesktopHandles(const std::string& url) {
+    if (!url.starts_with("market://")) return true;
+    auto handler = RunAndRead({"xdg-mime", "query", "default", "x-scheme-handler/market"});
+    return handler && handler->find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+}  // namespace
+
 bool Device::OpenURL(std::string_view address) {
     std::string url(address);
     bool allowed = url.starts_with("https://") || url.starts_with("http://") || url.starts_with("market://");
@@ -142,8 +188,18 @@ bool Device::OpenURL(std::string_view address) {
         Log::Warn("Refusing to open '{}': only web and store addresses are opened", url);
         return false;
     }
+    if (!heldAddresses.empty() &&
+        std::find(heldAddresses.begin(), heldAddresses.end(), url) == heldAddresses.end()) {
+        Log::Warn("Refusing to open '{}': it is not one of the game's own addresses", url);
+        return false;
+    }
     lastOpenedUrl = url;
+    openedUrls.push_back(url);
     if (opener) return opener(url);
+    if (!DesktopHandles(url)) {
+        Log::Warn("Could not open '{}': nothing on this computer opens store addresses", url);
+        return false;
+    }
     // The desktop's own opener, given the address as one argument: no shell ever sees it.
     pid_t pid = 0;
     std::string prog = "xdg-open";
@@ -153,9 +209,11 @@ bool Device::OpenURL(std::string_view address) {
         return false;
     }
     Log::Info("Opened '{}'", url);
-    // Reap it without waiting for the browser.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // Reaped off the main loop: the opener may wait for the browser.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
     return true;
 }
 

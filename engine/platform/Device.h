@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ht {
 
@@ -80,11 +81,16 @@ class Device {
     bool activityIndicatorShown = false;
     bool quitRequested = false;
 
-    // Opens a web or store address with the desktop's opener; never through a shell. Returns false when the
-    // address is not an http(s) or market address, or nothing could open it.
+    // Opens a web or store address with the desktop's URL handler, given the address as one argument (never
+    // through a shell). Returns false, with a line in the log, when the address is not an http(s) or market
+    // address, is not one of `heldAddresses` (when that list is set), or nothing on this computer opens it.
     bool OpenURL(std::string_view address);
+    // The only addresses the game may open; empty: any web or store address.
+    std::vector<std::string> heldAddresses;
     // Tests and the scripted runner replace the opener to record addresses instead.
     std::function<bool(const std::string&)> opener;
+    // Every address the game asked to open and was allowed to, in order (the last one also on its own).
+    std::vector<std::string> openedUrls;
     std::string lastOpenedUrl;
 
     void Quit() { quitRequested = true; }

@@ -40,8 +40,19 @@ std::vector<std::pair<std::string, PrefValue>> MemoryPreferenceStore::All() cons
     return {values_.begin(), values_.end()};
 }
 
+void MemoryPreferenceStore::SetAll(const std::vector<std::pair<std::string, PrefValue>>& values) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : values)
+        SetLocked(key, value);
+}
+
 void MemoryPreferenceStore::Set(std::string_view key, PrefValue value) {
     std::lock_guard lock(mutex_);
+    SetLocked(key, std::move(value));
+}
+
+// Called with mutex_ held.
+void MemoryPreferenceStore::SetLocked(std::string_view key, PrefValue value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));

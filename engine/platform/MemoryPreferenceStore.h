@@ -21,10 +21,12 @@ class MemoryPreferenceStore final : public PreferenceStore {
     std::string GetString(std::string_view key, std::string_view def = "") const override;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
+    void SetAll(const std::vector<std::pair<std::string, PrefValue>>& values) override;
     std::vector<std::pair<std::string, PrefValue>> All() const override;
 
   private:
     void Set(std::string_view key, PrefValue value);
+    void SetLocked(std::string_view key, PrefValue value);
     void WarnWrongKind(std::string_view key, const char* wanted) const;
 
     mutable std::mutex mutex_;

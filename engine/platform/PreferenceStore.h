@@ -22,6 +22,9 @@ class PreferenceStore {
     virtual std::string GetString(std::string_view key, std::string_view def = "") const = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual bool HasKey(std::string_view key) const = 0;
+    // Writes all the values or, if the process dies part-way, none of them: a reward and the mark that it was
+    // paid go in together.
+    virtual void SetAll(const std::vector<std::pair<std::string, PrefValue>>& values) = 0;
     // Every key and value, sorted by key (for the debug overlay and state dumps).
     virtual std::vector<std::pair<std::string, PrefValue>> All() const = 0;
 };

@@ -554,4 +554,20 @@ void SqlitePreferenceStore::SetString(std::string_view key, std::string_view val
     cache_.SetString(key, value);
 }
 
+void SqlitePreferenceStore::SetAll(const std::vector<std::pair<std::string, PrefValue>>& values) {
+    std::lock_guard lock(writeMutex_);
+    // One transaction: a kill before COMMIT leaves none of the rows, after it all of them.
+    int rc = Exec(db_, "BEGIN IMMEDIATE");
+    bool ok = rc == SQLITE_OK;
+    for (const auto& [key, value] : values)
+        ok = ok && Write(key, value);
+    if (ok) rc = Exec(db_, "COMMIT");
+    if (!ok || rc != SQLITE_OK) {
+        Log::Error("profile {}: could not save {} preferences together: {}; they hold for this session only",
+                   path_.string(), values.size(), Describe(db_, rc));
+        Exec(db_, "ROLLBACK");
+    }
+    cache_.SetAll(values);
+}
+
 }  // namespace ht

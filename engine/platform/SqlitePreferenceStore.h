@@ -82,6 +82,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     std::string GetString(std::string_view key, std::string_view def = "") const override;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
+    void SetAll(const std::vector<std::pair<std::string, PrefValue>>& values) override;
     std::vector<std::pair<std::string, PrefValue>> All() const override;
 
     const std::filesystem::path& Path() const { return path_; }

@@ -1,6 +1,6 @@
 #pragma once
 // The game's skies, in the order every scene lists them: skies 0 and 1 are always available, the others are
-// unlocked one by one ("Skybox" + n).
+// unlocked one by one ("Skybox" + n, n = 2 to 6): sunset, starry night, pink dawn, storm and aurora.
 
 #include "engine/render/Render.h"
 

@@ -7,6 +7,9 @@
 #include "game/hud/Popups.h"
 #include "game/menu/ModesLocksHandler.h"
 #include "game/menu/OrbitCamera.h"
+#include "game/rewards/DailyMission.h"
+#include "game/rewards/RewardLedger.h"
+#include "game/rewards/UILogin7Day.h"
 #include "game/rewards/UIManager.h"
 #include "game/services/ads/AdsManager.h"
 
@@ -179,6 +182,16 @@ void MainMenuManager::Start() {
 }
 
 void MainMenuManager::OpenScreen(std::string screen) {
+    // The hub's popups over the main panel.
+    if (auto* hub = UIManager::instance;
+        hub && (screen == "Missions" || screen == "Skies" || screen == "Login" || screen == "Rate")) {
+        OpenScreen("Main");
+        if (screen == "Missions") hub->ShowDailyMission();
+        if (screen == "Skies") hub->ShowPopSkybox();
+        if (screen == "Rate") hub->ShowPopRateUs(0);
+        if (screen == "Login") PopIn(uiLogin7Day);
+        return;
+    }
     ht::GameObject* target = screen == "Main"     ? MainMenuPanel
                              : screen == "Modes"  ? modeSelection
                              : screen == "Garage" ? MainMenuCar
@@ -187,13 +200,16 @@ void MainMenuManager::OpenScreen(std::string screen) {
                              : screen == "Derby"  ? DerbyLevelSelectionPanel
                                                   : nullptr;
     if (!target) {
-        ht::Log::Warn("No menu screen '{}' (Main, Modes, Garage, Stunts, Race, Derby)", screen);
+        ht::Log::Warn(
+            "No menu screen '{}' (Main, Modes, Garage, Stunts, Race, Derby, Missions, Skies, Login, Rate)",
+            screen);
         return;
     }
     if (thanksGiving && thanksGiving->activeSelf()) {
         Show(thanksGiving, false);
         EnableCameraScript();
     }
+    Show(uiLogin7Day, false);
     Show(MainMenuPanel, false);
     Show(modeSelection, false);
     Show(target, true);
@@ -250,16 +266,10 @@ void MainMenuManager::ShowLoadingScene() {
 }
 
 void MainMenuManager::CheckLogin7Day() {
-    // The login calendar's popup belongs to the rewards screens; without it there is nothing to show.
-    if (!uiLogin7Day) {
-        Show(button7Day, false);
-        return;
-    }
-    auto& p = world().prefs();
-    if (p.GetInt(Keys::CountLogin, 1) > 7) {
+    if (UILogin7Day::GetCountDayLogin(world()) > 7) {
         Show(button7Day, false);
         Show(uiLogin7Day, false);
-    } else if (p.GetInt(Keys::Login7Claimed, 0) == 0) {
+    } else if (!UILogin7Day::CheckClaimedLogin(world())) {
         PopIn(uiLogin7Day);
     }
 }
@@ -344,10 +354,15 @@ void MainMenuManager::WatchAdsUnlockRacingMode() {
 
 void MainMenuManager::WatchAdsGet200Coin(int number) {
     ads::ShowReward([this, number] {
-        auto& p = world().prefs();
-        p.SetInt(Keys::TotalPoint, p.GetInt(Keys::TotalPoint, 0) + 1000);
+        // The coins and the video counted for the daily missions are saved together.
+        auto* gm = GameManager::instance;
+        int watched = (gm ? gm->countWatchAds : world().prefs().GetInt(Keys::CountWatchAds, 0)) + 1;
+        PayReward(world().prefs(), 1000, {{Keys::CountWatchAds, watched}});
         if (UIManager::instance) UIManager::instance->StartEffect200Coin(number);
-        if (GameManager::instance) GameManager::instance->IncreaseCountWatchAds();
+        if (gm) {
+            gm->countWatchAds = watched;
+            if (gm->onMissionsChanged) gm->onMissionsChanged();
+        }
     });
 }
 
@@ -408,10 +423,16 @@ void MainMenuManager::DeactivatePanel(ht::GameObject* Panel) {
 
 void MainMenuManager::Back() {
     auto active = [](ht::GameObject* o) { return o && o->activeInHierarchy(); };
+    // The no-network notice sits over the loading cover: Back closes both.
+    if (auto* hub = UIManager::instance; hub && active(hub->popInternet)) {
+        hub->ClosePopInternet();
+        playButtonBackSound();
+        return;
+    }
     if (active(LoadingPanel)) return;
     // Popups first, uppermost last in the list.
     for (ht::GameObject* popup :
-         {thanksGiving, insufficeintCoinsPanel, buySuccessCoinsPanel, PopUnlockMode}) {
+         {thanksGiving, insufficeintCoinsPanel, buySuccessCoinsPanel, PopUnlockMode, uiLogin7Day}) {
         if (active(popup)) {
             Show(popup, false);
             if (popup == thanksGiving) EnableCameraScript();
@@ -421,11 +442,13 @@ void MainMenuManager::Back() {
     }
     auto* hub = UIManager::instance;
     if (hub) {
-        for (ht::GameObject* popup :
-             {hub->popSetting, hub->popRate, hub->popNotiUnlockCar, hub->popInternet}) {
+        for (ht::GameObject* popup : {hub->popSetting, hub->popRate, hub->popNotiUnlockCar,
+                                      hub->popDailyMission, hub->popSkybox, hub->popInternet}) {
             if (active(popup)) {
                 if (popup == hub->popInternet)
                     hub->ClosePopInternet();
+                else if (popup == hub->popDailyMission && DailyMission::instance)
+                    DailyMission::instance->Close();  // the badge takes the popup's count
                 else
                     Show(popup, false);
                 playButtonBackSound();

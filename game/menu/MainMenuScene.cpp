@@ -364,7 +364,12 @@ void BuildMainMenuScene(ht::World& w) {
     BuildTopBar(w, canvas, m, hub);
     BuildSettings(w, canvas, m, hub);
     BuildPopups(w, canvas, m, hub);
+    BuildHub(w, canvas, m, hub);
+    // On a first start the welcome comes before the day's login gift.
+    m.thanksGiving->transform().SetAsLastSibling();
     BuildLoading(w, canvas, m);
+    // The no-network notice shows over the loading cover it leaves up.
+    hub.popInternet->transform().SetAsLastSibling();
     auto& nav = canvas.AddComponent<MenuNavigator>();
     nav.lastResort = {m.upperPanel};
     nav.preferred = {&Box(*m.ExitPanel).transform().Find("ExitNoBTN")->gameObject()};

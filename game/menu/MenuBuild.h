@@ -13,6 +13,7 @@ namespace game {
 
 class MainMenuManager;
 class OrbitCamera;
+class UIManager;
 
 namespace menu {
 
@@ -34,6 +35,9 @@ OrbitCamera& BuildStage(ht::World& w, MainMenuManager& m);
 void BuildGarage(ht::World& w, ht::GameObject& canvas, MainMenuManager& m);
 // The three level grids.
 void BuildLevelGrids(ht::World& w, ht::GameObject& canvas, MainMenuManager& m);
+// The hub's buttons, coins and popups (daily missions, skies, login calendar, ratings, privacy, more games).
+void BuildHub(ht::World& w, ht::GameObject& canvas, MainMenuManager& m, UIManager& hub);
+void BuildHubPopups(ht::World& w, ht::GameObject& canvas, MainMenuManager& m, UIManager& hub);
 
 }  // namespace menu
 }  // namespace game

@@ -92,5 +92,25 @@ TEST(MenuScreenshot, GarageShowsTheCarItsBarsAndItsPrice) {
     EXPECT_GT(CountPixels(p, 890, 290, 1210, 370, orange), 8000);
 }
 
+bool Gold(Rgb c) {
+    return c.r > 200 && c.g > 160 && c.b < 100;
+}
+
+TEST(MenuScreenshot, HubPopupsOverTheMenu) {
+    // The daily missions: four rows, each with its gold coin beside the reward.
+    auto missions = ShootMenu("Missions", "menu_missions");
+    ASSERT_TRUE(missions);
+    for (int row = 0; row < 4; ++row) {
+        int y = 210 + row * 105;
+        SCOPED_TRACE("mission row " + std::to_string(row));
+        EXPECT_GT(CountPixels(*missions, 660, y - 20, 700, y + 20, Gold), 600);
+    }
+    // The login calendar on its first day: day 1 has the gold rim of today, day 2 none.
+    auto login = ShootMenu("Login", "menu_login");
+    ASSERT_TRUE(login);
+    EXPECT_GT(CountPixels(*login, 150, 178, 385, 192, Gold), 600);
+    EXPECT_LT(CountPixels(*login, 400, 178, 635, 192, Gold), 50);
+}
+
 }  // namespace
 }  // namespace ht::frontend
