@@ -64,7 +64,9 @@ void World::Destroy(GameObject& obj) {
 }
 
 void World::FlushIfIdle() {
-    if (!inFrame_ && flushLock_ == 0) Flush();
+    // An open build scope still holds the components it queued for Awake: freeing one now would leave the
+    // queue pointing at freed memory. The scope flushes when it closes.
+    if (!inFrame_ && flushLock_ == 0 && buildDepth_ == 0) Flush();
 }
 
 void World::Destroy(GameObject& obj, double delaySeconds) {

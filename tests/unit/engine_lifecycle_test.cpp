@@ -61,6 +61,20 @@ TEST_F(LifecycleTest, FieldsSetInABuildScopeAreSeenByAwakeAndTheFrameRunsInOrder
     EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.Update", "a.FixedUpdate", "a.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, AComponentDestroyedInsideABuildScopeIsFreedWhenTheScopeCloses) {
+    {
+        World::BuildScope scope(world);
+        auto& obj = world.CreateObject("A");
+        auto& gone = obj.AddComponent<Recorder>();
+        gone.id = "gone";
+        obj.AddComponent<Recorder>().id = "kept";
+        world.DestroyComponent(gone);  // still queued for Awake: must not be freed under the scope
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"kept.Awake", "kept.OnEnable"}));
+    ASSERT_NE(world.Find("A"), nullptr);
+}
+
 TEST_F(LifecycleTest, InactiveParentDelaysAwakeAndTogglesEnableState) {
     auto& parent = world.CreateObject("P");
     parent.SetActive(false);
