@@ -122,6 +122,11 @@ void Autopilot::FixedUpdate() {
         driver_->currentWaypoint = WaypointFrom(pos);
     lastPosition_ = pos;
     driver_->maxSpeed = route.pace ? std::min(cruise, route.pace(pos)) : cruise;
+    if (route.chase) {
+        driver_->derby = true;
+        driver_->target = route.chase(pos);
+        driver_->mode = driver_->target ? ht::AIDriver::ChaseTarget : ht::AIDriver::FollowWaypoints;
+    }
 }
 
 }  // namespace game

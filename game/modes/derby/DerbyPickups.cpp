@@ -1,6 +1,8 @@
 #include "game/modes/derby/DerbyPickups.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/CarController.h"
 #include "game/core/Keys.h"
 #include "game/modes/derby/ObjectWatch.h"
 
@@ -92,6 +94,19 @@ void Rocket::Hint() {
     if (explode) explode->SetActive(true);
     checkMove = false;
     world().tweens().Cancel(gameObject());
+    // The blast shoves every car near it away, harder the nearer.
+    const ht::Vec3 at = transform().position();
+    for (ht::CarController* car : ht::CarController::ActiveCars()) {
+        if (&car->world() != &world()) continue;
+        auto* rb = car->gameObject().GetComponent<ht::Rigidbody>();
+        if (!rb) continue;
+        ht::Vec3 away = rb->position() - at;
+        float d = glm::length(away);
+        if (d > kBlastRadius) continue;
+        ht::Vec3 dir = d > 0.1f ? away / d : ht::Vec3(0, 0, 1);
+        rb->AddVelocityChangeAtPosition((dir + ht::Vec3(0, 0.6f, 0)) * (kBlastPush * (1 - d / kBlastRadius)),
+                                        rb->position() + ht::Vec3(0, 0.3f, 0));
+    }
     world().Destroy(gameObject(), 1.0);
 }
 

@@ -33,6 +33,8 @@ class Rocket : public ht::Component {
     // Where the rocket climbs to before it flies (the launching car's launch point); null: 2.5 m above
     // where it was created.
     ht::Transform* launchPoint = nullptr;
+    static constexpr float kBlastRadius = 9;  // metres
+    static constexpr float kBlastPush = 5;    // m/s at the centre
 
     void SetUp(ht::GameObject* target, bool moveLeft);
     void Hint();

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Colliders.h"
 #include "engine/render/Render.h"
+#include "game/modes/derby/DerbyMeshes.h"
 #include "game/modes/derby/DerbyPickups.h"
 #include "game/modes/derby/LevelDataDerbyModeScript.h"
 #include "game/modes/derby/levels/DerbyLevelData.h"
@@ -25,7 +26,7 @@ using ht::Vec3;
 namespace {
 
 constexpr float kBankAngle = 30;  // degrees: how steeply a bowl's banks rise
-constexpr float kLipHeight = 1.6f;
+constexpr float kLipHeight = 4;   // a wall on top of the banks: nothing drives over it
 constexpr float kStartLift = 0.4f;
 constexpr float kFallDrop = 14;  // metres under the lowest surface where the fall volume starts
 
@@ -41,31 +42,6 @@ GameObject& Child(ht::World& world, Transform& parent, const std::string& name, 
     return o;
 }
 
-// Appends a box (centre, rotation, size) in one colour, its top a little lighter so edges read.
-void AddBox(ht::Mesh& mesh, const Vec3& centre, const Quat& rot, const Vec3& size, Color colour) {
-    static const Vec3 kNormals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const Vec3& n : kNormals) {
-        Vec3 u = std::fabs(n.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
-        Vec3 v = glm::cross(n, u);
-        auto base = static_cast<std::uint32_t>(mesh.positions.size());
-        for (auto [a, b] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}}) {
-            Vec3 local = (n + u * a + v * b) * 0.5f * size;
-            mesh.positions.push_back(centre + rot * local);
-            mesh.uvs.emplace_back((a + 1) * 0.5f * (std::fabs(n.x) > 0.5f ? size.z : size.x) / 4,
-                                  (b + 1) * 0.5f * (std::fabs(n.y) > 0.5f ? size.z : size.y) / 4);
-            float shade = n.y > 0.5f ? 1.08f : (n.y < -0.5f ? 0.6f : 0.85f + 0.05f * n.x);
-            mesh.colors.emplace_back(std::min(colour.r * shade, 1.f), std::min(colour.g * shade, 1.f),
-                                     std::min(colour.b * shade, 1.f), 1);
-        }
-        // Faces wound so that the front faces outwards whichever way u × v points.
-        bool flip = glm::dot(glm::cross(u, v), n) < 0;
-        if (flip)
-            mesh.indices.insert(mesh.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-        else
-            mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-}
-
 // A static solid: a box collider on its own object (tagged for hazards), drawn as part of `mesh`.
 GameObject& Solid(ht::World& world, Transform& parent, const std::string& name, ht::Mesh& mesh,
                   const Vec3& centre, const Quat& rot, const Vec3& size, Color colour) {
@@ -73,13 +49,6 @@ GameObject& Solid(ht::World& world, Transform& parent, const std::string& name, 
     o.AddComponent<ht::BoxCollider>().size = size;
     AddBox(mesh, centre, rot, size, colour);
     return o;
-}
-
-std::shared_ptr<ht::Material> Plain(const std::string& name, Color c, const char* shader = "Standard") {
-    auto m = std::make_shared<ht::Material>(shader);
-    m->name = name;
-    m->SetColor(c);
-    return m;
 }
 
 GameObject& Drawn(ht::World& world, Transform& parent, const std::string& name,
@@ -203,11 +172,11 @@ std::shared_ptr<ht::Material> DerbyDressing(const std::string& name) {
     };
     for (const Look& l : kLooks) {
         if (name != l.name) continue;
-        auto m = Plain("Dressing " + name, Color::White());
+        auto m = PlainMaterial("Dressing " + name, Color::White());
         m->textures["_MainTex"] = FloorPattern("Floor_" + name, l.a, l.b);
         return m;
     }
-    return Plain("Dressing " + name, Color(0.5f, 0.5f, 0.5f, 1));
+    return PlainMaterial("Dressing " + name, Color(0.5f, 0.5f, 0.5f, 1));
 }
 
 void BuildDerbyArena(ht::World& world, LevelDataDerbyModeScript& record, const DerbyLevelData& level) {
@@ -263,7 +232,8 @@ void BuildDerbyArena(ht::World& world, LevelDataDerbyModeScript& record, const D
                 AddBox(*mesh, Vec3(sx * f.width, f.height - thick - 20, sz * f.length), Quat(1, 0, 0, 0),
                        Vec3(4, 40, 4), slab);
     }
-    if (!mesh->positions.empty()) Drawn(world, root, "ArenaMesh", mesh, Plain("ArenaParts", Color::White()));
+    if (!mesh->positions.empty())
+        Drawn(world, root, "ArenaMesh", mesh, PlainMaterial("ArenaParts", Color::White()));
 
     // The fall volume: everything under the lowest surface, far past the edges.
     float lowest = f.height;
@@ -298,8 +268,11 @@ void BuildDerbyArena(ht::World& world, LevelDataDerbyModeScript& record, const D
         for (std::size_t i = 0; i < op.route.size(); ++i) {
             float h = f.height;
             level.SurfaceAt(op.route[i].x, op.route[i].z, h);
+            // Facing the next place: a car put back at a waypoint drives on round its loop.
+            const ArenaSpot& next = op.route[(i + 1) % op.route.size()];
+            float heading = glm::degrees(std::atan2(next.x - op.route[i].x, next.z - op.route[i].z));
             Child(world, route.transform(), fmt::format("WP {}", i),
-                  Vec3(op.route[i].x, h + kStartLift, op.route[i].z));
+                  Vec3(op.route[i].x, h + kStartLift, op.route[i].z), Yaw(heading));
         }
         record.waypoints.push_back(&route);
         record.opponentCars.push_back(op.car);
@@ -327,7 +300,7 @@ void BuildDerbyArena(ht::World& world, LevelDataDerbyModeScript& record, const D
         }
         wall->indices.insert(wall->indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
     }
-    auto stripes = Plain("BoxWarning", Color(1, 1, 1, 0.45f), "Unlit/Transparent");
+    auto stripes = PlainMaterial("BoxWarning", Color(1, 1, 1, 0.45f), "Unlit/Transparent");
     stripes->textures["_MainTex"] = Stripes();
     stripes->SetFloat("_Cull", 0);
     GameObject& boundary = Drawn(world, root, "BoxWarning", wall, stripes);

@@ -4,6 +4,7 @@
 // (level_01.json ... level_08.json). The online match always plays index 5, level_05.json: that file keeps
 // at least six car starts and five opponent routes.
 
+#include "game/Content.h"
 #include "game/modes/derby/levels/DerbyLevelData.h"
 #include "game/modes/stunt/levels/LevelFileReader.h"
 
@@ -14,10 +15,6 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
-
-#ifndef HT_CONTENT_DIR
-#define HT_CONTENT_DIR "content"
-#endif
 
 namespace game {
 namespace {
@@ -229,7 +226,7 @@ DerbyLevelData LoadDerbyLevel(const std::filesystem::path& file) {
 }
 
 std::filesystem::path DerbyLevelFolder() {
-    return std::filesystem::path(HT_CONTENT_DIR) / "levels" / "derby";
+    return ContentDir() / "levels" / "derby";
 }
 
 }  // namespace game
