@@ -31,6 +31,26 @@ void AddBox(ht::Mesh& mesh, const ht::Vec3& centre, const ht::Quat& rot, const h
     }
 }
 
+void AddCheckeredTop(ht::Mesh& mesh, const ht::Vec3& topCentre, const ht::Quat& rot, float width,
+                     float length, float cell) {
+    const ht::Color light(1, 1, 1, 1), dark(0.86f, 0.86f, 0.86f, 1);
+    int ix = 0;
+    for (float x = -width / 2; x < width / 2 - 1e-3f; x += cell, ++ix) {
+        int iz = 0;
+        float x1 = std::min(x + cell, width / 2);
+        for (float z = -length / 2; z < length / 2 - 1e-3f; z += cell, ++iz) {
+            float z1 = std::min(z + cell, length / 2);
+            auto base = static_cast<std::uint32_t>(mesh.positions.size());
+            for (ht::Vec3 p : {ht::Vec3(x, 0.01f, z), ht::Vec3(x, 0.01f, z1), ht::Vec3(x1, 0.01f, z1),
+                               ht::Vec3(x1, 0.01f, z)})
+                mesh.positions.push_back(topCentre + rot * p);
+            mesh.uvs.insert(mesh.uvs.end(), 4, ht::Vec2(0.5f));
+            mesh.colors.insert(mesh.colors.end(), 4, (ix + iz) % 2 ? light : dark);
+            mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+}
+
 std::shared_ptr<ht::Mesh> BoxMesh(const std::string& name, const ht::Vec3& size, ht::Color colour) {
     auto m = std::make_shared<ht::Mesh>();
     m->name = name;

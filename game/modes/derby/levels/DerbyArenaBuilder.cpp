@@ -28,7 +28,9 @@ namespace {
 constexpr float kBankAngle = 30;  // degrees: how steeply a bowl's banks rise
 constexpr float kLipHeight = 4;   // a wall on top of the banks: nothing drives over it
 constexpr float kStartLift = 0.4f;
-constexpr float kFallDrop = 14;  // metres under the lowest surface where the fall volume starts
+constexpr float kFallDrop = 14;
+constexpr float kFloorSquare =
+    8;  // metres: the floor's checker  // metres under the lowest surface where the fall volume starts
 
 Quat Yaw(float degrees) {
     return glm::angleAxis(glm::radians(degrees), Vec3(0, 1, 0));
@@ -59,24 +61,6 @@ GameObject& Drawn(ht::World& world, Transform& parent, const std::string& name,
     r.mesh = std::move(mesh);
     r.materials.push_back(std::move(mat));
     return o;
-}
-
-// A floor's two-tone checker pattern, repeating every 8 m.
-std::shared_ptr<ht::Sprite> FloorPattern(const std::string& name, Color a, Color b) {
-    auto s = std::make_shared<ht::Sprite>();
-    s->name = name;
-    s->width = s->height = 16;
-    s->rgba.resize(16 * 16 * 4);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            Color c = ((x / 8) + (y / 8)) % 2 ? a : b;
-            std::uint8_t* p = &s->rgba[static_cast<std::size_t>((y * 16 + x) * 4)];
-            p[0] = static_cast<std::uint8_t>(c.r * 255);
-            p[1] = static_cast<std::uint8_t>(c.g * 255);
-            p[2] = static_cast<std::uint8_t>(c.b * 255);
-            p[3] = 255;
-        }
-    return s;
 }
 
 // Yellow and black stripes for the boundary.
@@ -158,22 +142,19 @@ void Ramp(ht::World& world, Transform& root, ht::Mesh& mesh, const DerbyLevelDat
 std::shared_ptr<ht::Material> DerbyDressing(const std::string& name) {
     struct Look {
         const char* name;
-        Color a, b;
+        Color colour;
+        float gloss;
     };
     static const Look kLooks[] = {
-        {"sand", {0.82f, 0.7f, 0.5f, 1}, {0.76f, 0.64f, 0.45f, 1}},
-        {"asphalt", {0.3f, 0.31f, 0.33f, 1}, {0.26f, 0.27f, 0.29f, 1}},
-        {"concrete", {0.66f, 0.66f, 0.64f, 1}, {0.6f, 0.6f, 0.58f, 1}},
-        {"grass", {0.4f, 0.62f, 0.35f, 1}, {0.36f, 0.56f, 0.31f, 1}},
-        {"snow", {0.93f, 0.95f, 0.98f, 1}, {0.86f, 0.89f, 0.94f, 1}},
-        {"rust", {0.58f, 0.35f, 0.22f, 1}, {0.5f, 0.3f, 0.2f, 1}},
-        {"neon", {0.2f, 0.15f, 0.35f, 1}, {0.1f, 0.6f, 0.7f, 1}},
-        {"checker", {0.92f, 0.92f, 0.92f, 1}, {0.15f, 0.15f, 0.17f, 1}},
+        {"sand", {0.84f, 0.72f, 0.52f, 1}, 0.1f},      {"asphalt", {0.32f, 0.33f, 0.36f, 1}, 0.2f},
+        {"concrete", {0.68f, 0.68f, 0.66f, 1}, 0.15f}, {"grass", {0.42f, 0.64f, 0.36f, 1}, 0.1f},
+        {"snow", {0.95f, 0.97f, 1.f, 1}, 0.35f},       {"rust", {0.6f, 0.36f, 0.23f, 1}, 0.25f},
+        {"neon", {0.3f, 0.2f, 0.55f, 1}, 0.6f},        {"checker", {0.9f, 0.9f, 0.9f, 1}, 0.3f},
     };
     for (const Look& l : kLooks) {
         if (name != l.name) continue;
-        auto m = PlainMaterial("Dressing " + name, Color::White());
-        m->textures["_MainTex"] = FloorPattern("Floor_" + name, l.a, l.b);
+        auto m = PlainMaterial("Dressing " + name, l.colour);
+        m->SetFloat("_Glossiness", l.gloss);
         return m;
     }
     return PlainMaterial("Dressing " + name, Color(0.5f, 0.5f, 0.5f, 1));
@@ -193,14 +174,17 @@ void BuildDerbyArena(ht::World& world, LevelDataDerbyModeScript& record, const D
     GameObject& floorSolid = Child(world, root, "Floor", Vec3(0, f.height - thick / 2, 0));
     floorSolid.AddComponent<ht::BoxCollider>().size = Vec3(f.width, thick, f.length);
     AddBox(*floorMesh, Vec3(0, f.height - thick / 2, 0), Quat(1, 0, 0, 0), Vec3(f.width, thick, f.length),
-           Color::White());
+           Color(0.7f, 0.7f, 0.7f, 1));
+    AddCheckeredTop(*floorMesh, Vec3(0, f.height, 0), Quat(1, 0, 0, 0), f.width, f.length, kFloorSquare);
     for (std::size_t i = 0; i < level.platforms.size(); ++i) {
         const ArenaBlock& p = level.platforms[i];
         float top = f.height + p.height;
         Vec3 c(p.at.x, top - thick / 2, p.at.z);
         GameObject& o = Child(world, root, fmt::format("Platform {}", i), c, Yaw(p.heading));
         o.AddComponent<ht::BoxCollider>().size = Vec3(p.width, thick, p.length);
-        AddBox(*floorMesh, c, Yaw(p.heading), Vec3(p.width, thick, p.length), Color::White());
+        AddBox(*floorMesh, c, Yaw(p.heading), Vec3(p.width, thick, p.length), Color(0.7f, 0.7f, 0.7f, 1));
+        AddCheckeredTop(*floorMesh, Vec3(p.at.x, top, p.at.z), Yaw(p.heading), p.width, p.length,
+                        kFloorSquare);
     }
     record.dressings.clear();
     for (const std::string& d : level.dressings)
