@@ -91,8 +91,14 @@ Match Play(int level, int car) {
     std::map<aiDerbyScript*, int> lastHealth;
     for (auto& [obj, ai] : cars)
         lastHealth[ai] = ai->Health;
+    int rocketsFired = 0;
     while (w.time().time - start < cap) {
         w.Frame(1.f / 60);
+        // The player fires whatever rockets are in stock, one every few seconds.
+        if (m->startGame && !m->GameFinished && m->numberRocket > 0 && w.time().frameCount % 180 == 0) {
+            m->ClickButtonRocket();
+            ++rocketsFired;
+        }
         if (m->timeFinishedPanel && m->timeFinishedPanel->activeSelf()) {
             r.end = Match::TimeUp;
             break;

@@ -14,7 +14,7 @@ std::optional<AutopilotRoute> DerbyAutopilotRoute::RouteFor(ht::GameObject&) {
     r.waypoints = record->waypoints.front();
     r.loop = true;
     r.passRadius = static_cast<float>(record->nextwaypoinypassRadius);
-    r.cruise = 90;
+    r.cruise = 70;
     r.chase = [m](const ht::Vec3& from) -> ht::GameObject* {
         ht::GameObject* best = nullptr;
         float bestDistance = 1e30f;

@@ -423,7 +423,8 @@ void DerbyModeIGM::RemoveCar(ht::GameObject* car) {
     if (it != AICar.end()) AICar.erase(it);
     UpdateTotalCarsLeft();
     BigText("Opponent Destroyed", nullptr);
-    if (AICar.empty()) LevelFinished();
+    // A car pushed out after the player's own wreck does not turn the loss into a win.
+    if (AICar.empty() && !GameFinished) LevelFinished();
 }
 
 void DerbyModeIGM::playerHit() {
