@@ -122,11 +122,15 @@ void PlayerDerbyScript::OnTriggerEnter(ht::GameObject& other) {
             if (fireSmoke) fireSmoke->SetActive(false);
         }
     } else if (other.tag == "Coin") {
+        // A coin already taken (its volume is off) pays nothing.
+        if (!other.activeInHierarchy()) return;
         if (SoundManager::instance) SoundManager::instance->CallSourceCoin();
         if (auto* coin = other.GetComponent<CoinDerby>()) coin->Reset();
         if (UIGamePlay::instance) UIGamePlay::instance->EarnCoinGameplay();
     } else if (other.tag == "BulletRocket") {
-        if (auto* pickup = other.GetComponent<BulletDerby>()) pickup->Hint();
+        auto* pickup = other.GetComponent<BulletDerby>();
+        if (pickup && pickup->taken()) return;
+        if (pickup) pickup->Hint();
         if (managerScript) managerScript->EarnRocket();
     }
 }
