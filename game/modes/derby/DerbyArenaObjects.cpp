@@ -167,7 +167,6 @@ DerbyCarTemplate DerbyRocketTemplate() {
     return [](ht::World& w, const ht::Vec3& pos, const ht::Quat& rot) -> ht::GameObject& {
         ht::World::BuildScope scope(w);
         auto& r = Root(w, "Rocket", pos, rot);
-        r.layer = kPickupLayer;
         auto& box = Trigger(r, ht::Vec3(0.8f, 0.8f, 1.6f));
         auto& model = Part(w, r, "Model", ht::Vec3(0.f));
         auto mat = PlainMaterial("Rocket", ht::Color(0.85f, 0.85f, 0.9f, 1));
