@@ -193,7 +193,7 @@ void DerbyModeIGM::setEnviornment() {
     int stored = world().prefs().GetInt(Keys::CurrentLevel, 0);
     int count = static_cast<int>(LevlesScript.size());
     currentLevel = stored;
-    if (stored < 0 || stored >= count) {
+    if (stored < 1 || stored >= count) {
         currentLevel = count > 1 ? 1 : 0;
         ht::Log::Warn("Stored level {} is not a derby arena (1 to {}): starting arena {}", stored, count - 1,
                       currentLevel);
