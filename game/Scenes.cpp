@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundManager.h"
+#include "game/modes/derby/DerbyScene.h"
 #include "game/modes/race/RaceScene.h"
 #include "game/modes/stunt/StuntScene.h"
 
@@ -22,6 +23,8 @@ void RegisterScenes(ht::World& world) {
     world.RegisterScene({2, kStuntScene, BuildStuntScene});
     world.RegisterScene({3, kRaceScene, BuildRaceScene});
     world.RegisterScene({4, kRaceTrialScene, BuildRaceTrialScene});
+    world.RegisterScene({5, kDerbyScene, BuildDerbyScene});
+    world.RegisterScene({6, kDerbyTrialScene, BuildDerbyTrialScene});
 }
 
 }  // namespace game

@@ -25,14 +25,6 @@ constexpr int kBaseRewardEarly = 50;  // levels up to 3
 constexpr int kBaseReward = 100;
 constexpr double kFinishDelay = 3.0;
 
-void CountUp(ht::Text* t, int to) {
-    if (!t) return;
-    if (auto* effect = t->gameObject().GetComponent<EffectUpScore>())
-        effect->StartEffect(to);
-    else
-        t->text = std::to_string(to);
-}
-
 }  // namespace
 
 void RaceModeIGM::CheckPosition(int PositionNo, int type, ht::GameObject* car) {
@@ -68,23 +60,7 @@ void RaceModeIGM::ShowStandings() {
 
 void RaceModeIGM::ShowLevelComplete() {
     auto& prefs = world().prefs();
-    // 1.
-    GameFinished = true;
-    if (MissionCompletePanel) {
-        MissionCompletePanel->SetActive(true);
-        if (auto* countdown = MissionCompletePanel->GetComponentInChildren<MissionComplete>())
-            countdown->CallStart();
-    }
-    if (GameManager::instance) GameManager::instance->IncreaseCountWinGame();
-    useTimer = false;
-    // 2.
-    CalculatePoints();
-    // 3.
-    if (!Trial) {
-        prefs.SetInt(Keys::LvlCompleteAdCallDB, 1);
-        if (currentLevel + 1 == static_cast<int>(LevlesScript.size()) && NextBTN) NextBTN->SetActive(false);
-        UnlockNextLevel();
-    }
+    run::ShowWinScreen(*this);
     // The player's time against the best kept for this level.
     if (const auto* me = standings.PlayerEntry(); me && me->finishTime >= 0) {
         std::string key = Keys::Indexed(Keys::RaceBestTime, currentLevel);
@@ -105,8 +81,8 @@ void RaceModeIGM::CalculatePoints() {
     int run = UIGamePlay::instance ? UIGamePlay::instance->pointsGamePlay : 0;
     points += (currentLevel <= 3 ? kBaseRewardEarly : kBaseReward) + run;
     if (TotalPoints) TotalPoints->text = std::to_string(world().prefs().GetInt(Keys::TotalPoint, 0));
-    CountUp(currentPoints, points);
-    CountUp(txtPointsX3, LevelReward::kAdFactor * points);
+    CountUpTo(currentPoints, points);
+    CountUpTo(txtPointsX3, LevelReward::kAdFactor * points);
 }
 
 void RaceModeIGM::UnlockNextLevel() {
@@ -127,14 +103,7 @@ void RaceModeIGM::WatchAdsX2RewardSuccess() {
 }
 
 void RaceModeIGM::NextLevel() {
-    auto& prefs = world().prefs();
-    if (currentLevel == 3 && prefs.GetInt(Keys::KeyEpRateStar, 0) == 0 &&
-        prefs.GetInt(Keys::RandomStartGame, 0) == 1) {
-        if (UIGamePlay::instance) UIGamePlay::instance->ShowPopRateUs(true);
-        return;
-    }
-    prefs.SetInt(Keys::CurrentLevel, currentLevel + 1);
-    RestartLevel();
+    run::NextLevel(*this);
 }
 
 void RaceModeIGM::RestartLevel() {
@@ -156,9 +125,7 @@ void RaceModeIGM::LevelFailLives() {
 }
 
 void RaceModeIGM::LevelFail() {
-    world().SetTimeScale(1);
-    if (!Trial) world().prefs().SetInt(Keys::LvlFailedAdCallDB, 1);
-    ads::ShowFullAds("end_game");
+    run::LevelFail(*this);
 }
 
 void RaceModeIGM::LevelFinished() {
