@@ -295,8 +295,10 @@ bool Frontend::Impl::Step(float dt, DrawMode mode) {
     const bool down = mouseDown;
     InputState& in = world.input();
     input.Fill(in, mouse, winSize, keyboardFree);
-    in.pointer = layout.frames().empty() ? FitCanvas({1280, 720}, winSize).ToPointer(mouse)
-                                         : layout.frames().front().ToPointer(mouse);
+    const CanvasFrame pointerFrame =
+        layout.frames().empty() ? FitCanvas({1280, 720}, winSize) : layout.frames().front();
+    in.pointer = pointerFrame.ToPointer(mouse);
+    in.pointerCanvas = pointerFrame.size;
     in.pointerDown = down;
     ui.Apply(world, layout, mouse, down, dt);
 
@@ -379,9 +381,8 @@ void Frontend::Impl::RenderScene() {
 }
 
 std::uint64_t Frontend::Impl::BuildUi() {
-    float scale = UiScale();
-    if (fonts.NeedsRebuild(scale)) {
-        fonts.RebuildForScale(scale);
+    if (fonts.BeginFrame()) {
+        fonts.Rebake();
         ImGui::GetIO().FontDefault = fonts.overlayFont();
         fonts.UploadTexture();
         uiRenderer.textCache().Clear();
