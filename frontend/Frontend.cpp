@@ -531,4 +531,9 @@ std::optional<Rect> Frontend::WindowRectOf(const GameObject& obj) const {
     return Rect{glm::min(a, b), glm::max(a, b)};
 }
 
+GameObject* Frontend::ObjectAt(Vec2 windowPoint) const {
+    const UiNode* n = impl_->layout.HitTest(windowPoint);
+    return n ? n->object : nullptr;
+}
+
 }  // namespace ht::frontend
