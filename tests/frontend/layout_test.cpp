@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,9 +41,26 @@ std::string Describe(const Rect& r) {
     return o.str();
 }
 
+// With HT_LAYOUT_SHOTS=DIR each checked screen is also saved as DIR/<state>_<width>x<height>.png, to look at.
+void SaveShot(GameRun& run, const std::string& state) {
+    const char* dir = std::getenv("HT_LAYOUT_SHOTS");
+    if (!dir || !*dir) return;
+    run.fe->RequestCapture();
+    run.fe->Frame(1 / 60.f);
+    auto shot = run.fe->TakeCapture();
+    if (!shot) return;
+    std::string file = state;
+    for (char& c : file)
+        if (c == ' ' || c == '(' || c == ')') c = '_';
+    const Vec2 win = run.fe->windowSize();
+    SavePng(std::filesystem::path(dir) / (file + "_" + std::to_string(static_cast<int>(win.x)) + "x" +
+                                          std::to_string(static_cast<int>(win.y)) + ".png"),
+            *shot);
+}
+
 // What a player could press right now keeps inside the window, clear of every other such control and of the
 // banner's strip (the banner's height, the window's width).
-void ExpectLaidOut(GameRun& run, const std::string& state, const std::vector<std::string>& mustReach = {}) {
+void CheckLaidOut(GameRun& run, const std::string& state, const std::vector<std::string>& mustReach) {
     SCOPED_TRACE(state);
     const Vec2 win = run.fe->windowSize();
     std::vector<test::Control> controls = test::ControlsOnScreen(run);
@@ -73,6 +91,11 @@ void ExpectLaidOut(GameRun& run, const std::string& state, const std::vector<std
         EXPECT_FALSE(test::Overlap(c.rect, strip, 0))
             << c.object->name << " is under the banner: " << Describe(c.rect) << ", banner from "
             << strip.min.y;
+}
+
+void ExpectLaidOut(GameRun& run, const std::string& state, const std::vector<std::string>& mustReach = {}) {
+    CheckLaidOut(run, state, mustReach);
+    SaveShot(run, state);
 }
 
 // The game runs on without drawing (a 4K frame is slow on a software renderer), then two frames are drawn
@@ -113,18 +136,32 @@ TEST(Layout, MenuScreensAtEveryWindowSize) {
             m->OpenScreen(screen.name);
             open = m->*screen.panel;
             Settle(run, 40);
-            ExpectLaidOut(run, screen.name, screen.mustReach);
+            ExpectLaidOut(run, std::string("menu ") + screen.name, screen.mustReach);
         }
         open->SetActive(false);
         m->OpenScreen("Main");
         m->Back();  // the exit question
         Settle(run, 40);
-        ExpectLaidOut(run, "ExitPanel", {"ExitYesBTN", "ExitNoBTN"});
+        ExpectLaidOut(run, "menu ExitPanel", {"ExitYesBTN", "ExitNoBTN"});
     }
 }
 
+// A panel's box, title and all, is inside the window and clear of the banner.
+void ExpectBoxOnScreen(GameRun& run, GameObject& panel) {
+    Transform* box = panel.transform().Find("Box");
+    if (!box) return;
+    auto r = run.fe->WindowRectOf(box->gameObject());
+    ASSERT_TRUE(r);
+    const Vec2 win = run.fe->windowSize();
+    float bottom = win.y;
+    if (GameObject* banner = run.Find("AdBanner"); banner && banner->activeInHierarchy())
+        if (auto b = run.fe->WindowRectOf(*banner)) bottom = b->min.y;
+    EXPECT_TRUE(r->min.x >= -1 && r->min.y >= -1 && r->max.x <= win.x + 1 && r->max.y <= bottom + 1)
+        << panel.name << "'s box " << Describe(*r) << " does not fit the window above " << bottom;
+}
+
 // Shows each of a level's panels in turn, as its controller would, and checks each.
-void CheckPanels(GameRun& run, const std::vector<std::string>& panels) {
+void CheckPanels(GameRun& run, const std::string& mode, const std::vector<std::string>& panels) {
     for (const auto& name : panels) {
         GameObject* p = run.Find(name);
         ASSERT_TRUE(p) << name;
@@ -132,12 +169,13 @@ void CheckPanels(GameRun& run, const std::vector<std::string>& panels) {
         if (name == "MissionCompletePanel") {
             // Both rows of its buttons, one after the other.
             Settle(run, 1);
-            ExpectLaidOut(run, name + " (reward)");
+            ExpectLaidOut(run, mode + " " + name + " (reward)");
             run.Find("buttonBot1")->SetActive(false);
             run.Find("buttonBot2")->SetActive(true);
         }
         Settle(run, 1);
-        ExpectLaidOut(run, name);
+        ExpectLaidOut(run, mode + " " + name);
+        ExpectBoxOnScreen(run, *p);
         auto controls = test::ControlsOnScreen(run);
         EXPECT_TRUE(
             std::any_of(controls.begin(), controls.end(),
@@ -155,18 +193,19 @@ TEST(Layout, StuntLevelHudAndPanelsAtEveryWindowSize) {
             auto* m = game::IngameManager::instance;
             return m && m->Player && run.Shown("SkipButton") && run.Shown("AdBanner");
         }));
-        ExpectLaidOut(run, "intro", {"SkipButton"});
+        ExpectLaidOut(run, "stunt intro", {"SkipButton"});
         test::PushKey(SDL_SCANCODE_RETURN);
         run.Frames(2);
         Click({static_cast<float>(s.w) / 2, static_cast<float>(s.h) * 0.45f});  // the on-screen controls
         run.Frames(2);
-        ExpectLaidOut(run, "driving", {"GasPedal", "BrakePedal", "PauseButton"});
+        ExpectLaidOut(run, "stunt driving", {"GasPedal", "BrakePedal", "PauseButton"});
         Settle(run, 100);  // the tutorial's first page
-        ExpectLaidOut(run, "tutorial", {"TutorialNext"});
+        ExpectLaidOut(run, "stunt tutorial", {"TutorialNext"});
         run.Find("tutoObjects")->SetActive(false);
-        CheckPanels(run, {"PausePanel", "MissionCompletePanel", "MissionFailPanel", "timeFinishedPanel",
-                          "popLives", "popLiveButton", "popRate", "popNotiUnlockCar", "modeDialogue",
-                          "oldCarShowDialogue", "ownAd"});
+        CheckPanels(
+            run, "stunt",
+            {"PausePanel", "MissionCompletePanel", "MissionFailPanel", "timeFinishedPanel", "popLives",
+             "popLiveButton", "popRate", "popNotiUnlockCar", "modeDialogue", "oldCarShowDialogue", "ownAd"});
     }
 }
 
@@ -178,14 +217,15 @@ TEST(Layout, RaceLevelHudAndPanelsAtEveryWindowSize) {
             auto* m = game::RaceModeIGM::instance;
             return m && m->Player && run.Shown("SkipButton") && run.Shown("AdBanner");
         }));
-        ExpectLaidOut(run, "intro", {"SkipButton"});
+        ExpectLaidOut(run, "race intro", {"SkipButton"});
         test::PushKey(SDL_SCANCODE_RETURN);
         run.Frames(2);
         Click({static_cast<float>(s.w) / 2, static_cast<float>(s.h) * 0.45f});
         run.Frames(2);
-        ExpectLaidOut(run, "driving", {"GasPedal", "BrakePedal", "PauseButton"});
+        ExpectLaidOut(run, "race driving", {"GasPedal", "BrakePedal", "PauseButton"});
         CheckPanels(
-            run, {"PausePanel", "MissionCompletePanel", "MissionFailPanel", "timeFinishedPanel", "popLives"});
+            run, "race",
+            {"PausePanel", "MissionCompletePanel", "MissionFailPanel", "timeFinishedPanel", "popLives"});
     }
 }
 
