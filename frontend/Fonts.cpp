@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -21,8 +22,9 @@ namespace {
 constexpr ImWchar kBaseRanges[][2] = {{0x0020, 0x007E}, {0x00A0, 0x00FF}};
 // Sizes baked before any text has asked, at a UI scale of 1 (text of font size 16, 24, 36, 54, 80).
 constexpr float kStartSizes[] = {18.6f, 28, 42, 63, 93};
-// A baked size no text asked for in this many frames goes at the next bake.
-constexpr long long kKeepFrames = 120;
+// A baked size no text asked for in this many frames (ten seconds) goes at the next bake: going back to
+// a screen seen a moment ago bakes nothing.
+constexpr long long kKeepFrames = 600;
 
 std::string FindFont(const char* file) {
     const char* dirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
@@ -113,6 +115,7 @@ void Fonts::Rebake() {
 }
 
 void Fonts::Bake() {
+    const auto start = std::chrono::steady_clock::now();
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     atlas->Clear();
     // Only the rows in use: the power-of-two height could double the texture.
@@ -147,6 +150,7 @@ void Fonts::Bake() {
     for (auto& [size, font] : bold_)
         font = add(boldData_, static_cast<float>(size), size < 24 ? small : cfg);
     if (!atlas->Build()) Log::Warn("Fonts: the font atlas did not build");
+    bakeMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Fonts::StartRenderer() {
@@ -181,7 +185,8 @@ void Fonts::UploadTexture() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(last));
     atlas->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture_)));
-    Log::Info("Fonts: atlas {}x{}", w, h);
+    Log::Info("Fonts: atlas {}x{}, {} sizes and {} letters, baked in {:.0f} ms", w, h,
+              regular_.size() + bold_.size(), letters_.size(), bakeMs_);
     // Glyph metrics stay in the fonts; the pixels, the font files' copies and the build settings go (the
     // next bake starts over from the files read in Init).
     atlas->ClearTexData();

@@ -3,7 +3,7 @@
 // so text is as crisp in a 4K window as at 1280x720 (a bitmap scaled up or down blurs). Texts ask for their
 // size as they are laid out; a size asked for on two frames running is baked into the atlas at the start of
 // the next UI frame, and until then the nearest baked size stands in. Sizes that only pass by (a popup's
-// opening animation) are never baked, and sizes no text used for a while are dropped at the next bake.
+// opening animation) are never baked, and sizes no text used for ten seconds are dropped at the next bake.
 //
 // The atlas holds printable ASCII and Latin-1 plus every other letter a text has shown, not whole
 // alphabets: the old fixed set (about 1100 glyphs at eleven sizes) took a 4096x3633 texture. It is
@@ -69,6 +69,7 @@ class Fonts {
     mutable std::set<ImWchar> letters_;
     mutable bool newLetters_ = false;
     long long frame_ = 0;
+    double bakeMs_ = 0;
 };
 
 }  // namespace ht::frontend
