@@ -299,6 +299,8 @@ bool Frontend::Impl::Step(float dt, DrawMode mode) {
         layout.frames().empty() ? FitCanvas({1280, 720}, winSize) : layout.frames().front();
     in.pointer = pointerFrame.ToPointer(mouse);
     in.pointerCanvas = pointerFrame.size;
+    world.device().screenWidth = static_cast<int>(winSize.x);
+    world.device().screenHeight = static_cast<int>(winSize.y);
     in.pointerDown = down;
     ui.Apply(world, layout, mouse, down, dt);
 

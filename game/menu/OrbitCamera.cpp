@@ -1,11 +1,9 @@
 #include "game/menu/OrbitCamera.h"
 
 #include "engine/core/World.h"
-#include "engine/render/Render.h"
 #include "engine/ui/Widgets.h"
 #include "game/effects/Roate3D.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -52,14 +50,6 @@ void OrbitCamera::LateUpdate() {
     ht::Vec3 shift = side * screenShift;
     transform().SetPosition(center + offset * distance + shift);
     transform().LookAt(center + shift);
-    if (auto* cam = gameObject().GetComponent<ht::Camera>()) {
-        // The canvas has the window's shape.
-        const ht::Vec2 canvas = in.pointerCanvas;
-        const float aspect = canvas.x / std::max(canvas.y, 1.f), wide = 16.f / 9.f;
-        float half = glm::radians(fieldOfView) * 0.5f;
-        if (aspect < wide) half = std::atan(std::tan(half) * wide / aspect);
-        cam->fieldOfView = glm::degrees(2 * half);
-    }
 }
 
 }  // namespace game

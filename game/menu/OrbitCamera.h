@@ -22,9 +22,6 @@ class OrbitCamera : public ht::Component {
     ht::Vec3 lookOffset{0, 0.7f, 0};
     // Metres the view is slid sideways, so the car stands right of the menu's left-hand panel.
     float screenShift = 1.6f;
-    // The camera's vertical field of view in a window 16:9 or wider; a narrower window (4:3, 5:4) widens it,
-    // so the stand keeps its width on screen and stays between the garage's arrows.
-    float fieldOfView = 40;
 
     static void Describe(ht::TypeBuilder<OrbitCamera>& t);
 
