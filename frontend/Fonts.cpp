@@ -20,10 +20,11 @@ namespace {
 
 // Letters every atlas holds: printable ASCII and Latin-1.
 constexpr ImWchar kBaseRanges[][2] = {{0x0020, 0x007E}, {0x00A0, 0x00FF}};
-// Sizes baked before any text has asked, at a UI scale of 1 (text of font size 16, 24, 36, 54, 80).
-constexpr float kStartSizes[] = {18.6f, 28, 42, 63, 93};
-// A baked size no text asked for in this many frames (ten seconds) goes at the next bake: going back to
-// a screen seen a moment ago bakes nothing.
+// Sizes baked before any text has asked, at a UI scale of 1 (text of font size 16, 24, 36); the larger ones
+// cost the most to bake and the first frames need few of them.
+constexpr float kStartSizes[] = {18.6f, 28, 42};
+// After the window changed size, a baked size no text asked for in this many frames (ten seconds) goes at
+// the next bake.
 constexpr long long kKeepFrames = 600;
 
 std::string FindFont(const char* file) {
@@ -64,6 +65,7 @@ bool Fonts::Init(float uiScale) {
         for (int c = r[0]; c <= r[1]; ++c)
             letters_.insert(static_cast<ImWchar>(c));
     const float scale = std::clamp(uiScale, 0.25f, 4.f);
+    scale_ = uiScale;
     for (float size : kStartSizes) {
         int key = SizeKey(size * scale);
         regular_[key] = nullptr;
@@ -73,8 +75,9 @@ bool Fonts::Init(float uiScale) {
     return !regularPath_.empty();
 }
 
-bool Fonts::BeginFrame() {
+bool Fonts::BeginFrame(float uiScale) {
     ++frame_;
+    scale_ = uiScale;
     if (regularPath_.empty()) return false;
     if (newLetters_) return true;
     for (int style = 0; style < 2; ++style) {
@@ -87,15 +90,27 @@ bool Fonts::BeginFrame() {
 }
 
 void Fonts::Rebake() {
+    // A size last asked for at this UI scale stays (a panel opened again bakes nothing); one from before the
+    // window changed size only while it is still in use.
+    auto sameScale = [this](const Want& w) {
+        return std::abs(w.scale / std::max(scale_, 1e-3f) - 1) < 0.01f;
+    };
     for (int style = 0; style < 2; ++style) {
         auto& baked = style ? bold_ : regular_;
         auto& wanted = wanted_[style];
+        std::set<int> sizes;
+        for (const auto& entry : baked)
+            sizes.insert(entry.first);
+        for (const auto& entry : wanted)
+            sizes.insert(entry.first);
         // Most recently used first, so the cap keeps what is on screen.
         std::vector<std::pair<long long, int>> keep;
-        for (const auto& [size, want] : wanted) {
+        for (int size : sizes) {
+            auto w = wanted.find(size);
+            const Want want = w == wanted.end() ? Want{} : w->second;
             bool steady = want.streak >= 2 && want.lastFrame >= frame_ - 1;
-            bool inUse = baked.count(size) && want.lastFrame >= frame_ - kKeepFrames;
-            if (steady || inUse) keep.push_back({want.lastFrame, size});
+            bool kept = baked.count(size) && (sameScale(want) || want.lastFrame >= frame_ - kKeepFrames);
+            if (steady || kept) keep.push_back({want.lastFrame, size});
         }
         std::sort(keep.begin(), keep.end(), std::greater<>());
         if (keep.size() > kMostSizes) keep.resize(kMostSizes);
@@ -207,6 +222,7 @@ ImFont* Fonts::Pick(float pixelSize, bool bold) const {
         want.streak = want.lastFrame == frame_ - 1 ? want.streak + 1 : 1;
         want.lastFrame = frame_;
     }
+    want.scale = scale_;
     const auto& set = bold ? bold_ : regular_;
     if (set.empty()) return overlay_;
     auto above = set.lower_bound(key);

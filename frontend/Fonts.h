@@ -3,7 +3,8 @@
 // so text is as crisp in a 4K window as at 1280x720 (a bitmap scaled up or down blurs). Texts ask for their
 // size as they are laid out; a size asked for on two frames running is baked into the atlas at the start of
 // the next UI frame, and until then the nearest baked size stands in. Sizes that only pass by (a popup's
-// opening animation) are never baked, and sizes no text used for ten seconds are dropped at the next bake.
+// closing animation) are never baked. Baked sizes stay while the window keeps its size, so a screen seen
+// before bakes nothing; after a resize, those unused for ten seconds go at the next bake.
 //
 // The atlas holds printable ASCII and Latin-1 plus every other letter a text has shown, not whole
 // alphabets: the old fixed set (about 1100 glyphs at eleven sizes) took a 4096x3633 texture. It is
@@ -24,9 +25,9 @@ class Fonts {
     // Sets up the atlas (before the ImGui renderer makes its font texture) with a few usual sizes for this UI
     // scale. False when no font file loads: then ImGui's built-in font serves for everything.
     bool Init(float uiScale);
-    // At the start of each UI frame: true when texts want sizes or letters the atlas lacks (call Rebake,
-    // then UploadTexture; fonts handed out before are gone).
-    bool BeginFrame();
+    // At the start of each UI frame, with the window's UI scale: true when texts want sizes or letters the
+    // atlas lacks (call Rebake, then UploadTexture; fonts handed out before are gone).
+    bool BeginFrame(float uiScale);
     void Rebake();
     // With a current GL context, after ImGui's OpenGL renderer is initialised: makes its other objects
     // (without its RGBA font texture) and uploads the atlas.
@@ -56,6 +57,7 @@ class Fonts {
     struct Want {
         long long lastFrame = -10;
         int streak = 0;
+        float scale = 0;  // the UI scale it was last asked for at
     };
     void Bake();
     std::string regularPath_, boldPath_;
@@ -69,6 +71,7 @@ class Fonts {
     mutable std::set<ImWchar> letters_;
     mutable bool newLetters_ = false;
     long long frame_ = 0;
+    float scale_ = 1;
     double bakeMs_ = 0;
 };
 

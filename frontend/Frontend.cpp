@@ -383,7 +383,7 @@ void Frontend::Impl::RenderScene() {
 }
 
 std::uint64_t Frontend::Impl::BuildUi() {
-    if (fonts.BeginFrame()) {
+    if (fonts.BeginFrame(UiScale())) {
         fonts.Rebake();
         ImGui::GetIO().FontDefault = fonts.overlayFont();
         fonts.UploadTexture();
