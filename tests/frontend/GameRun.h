@@ -106,7 +106,7 @@ inline std::vector<Control> ControlsOnScreen(GameRun& run) {
         auto r = run.fe->WindowRectOf(o);
         if (!r || r->size().x < 1 || r->size().y < 1) return;
         GameObject* hit = run.fe->ObjectAt(r->center());
-        out.push_back({&o, *r, hit && (Within(*hit, o) || Within(o, *hit))});
+        out.push_back({&o, *r, hit && Within(*hit, o)});
     });
     return out;
 }
