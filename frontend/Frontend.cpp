@@ -296,8 +296,12 @@ bool Frontend::Impl::Step(float dt, DrawMode mode) {
     const bool down = mouseDown;
     InputState& in = world.input();
     input.Fill(in, mouse, winSize, keyboardFree);
-    in.pointer = layout.frames().empty() ? FitCanvas({1280, 720}, winSize).ToPointer(mouse)
-                                         : layout.frames().front().ToPointer(mouse);
+    const CanvasFrame pointerFrame =
+        layout.frames().empty() ? FitCanvas({1280, 720}, winSize) : layout.frames().front();
+    in.pointer = pointerFrame.ToPointer(mouse);
+    in.pointerCanvas = pointerFrame.size;
+    world.device().screenWidth = static_cast<int>(winSize.x);
+    world.device().screenHeight = static_cast<int>(winSize.y);
     in.pointerDown = down;
     ui.Apply(world, layout, mouse, down, dt);
 
@@ -380,9 +384,8 @@ void Frontend::Impl::RenderScene() {
 }
 
 std::uint64_t Frontend::Impl::BuildUi() {
-    float scale = UiScale();
-    if (fonts.NeedsRebuild(scale)) {
-        fonts.RebuildForScale(scale);
+    if (fonts.BeginFrame(UiScale())) {
+        fonts.Rebake();
         ImGui::GetIO().FontDefault = fonts.overlayFont();
         fonts.UploadTexture();
         uiRenderer.textCache().Clear();
@@ -530,6 +533,11 @@ std::optional<Rect> Frontend::WindowRectOf(const GameObject& obj) const {
     const CanvasFrame& f = impl_->layout.frameOf(*n);
     Vec2 a = f.ToWindow(n->bounds.min), b = f.ToWindow(n->bounds.max);
     return Rect{glm::min(a, b), glm::max(a, b)};
+}
+
+GameObject* Frontend::ObjectAt(Vec2 windowPoint) const {
+    const UiNode* n = impl_->layout.HitTest(windowPoint);
+    return n ? n->object : nullptr;
 }
 
 }  // namespace ht::frontend

@@ -84,6 +84,9 @@ class Frontend {
     std::optional<Vec2> WindowPointOf(const GameObject& obj) const;
     // The rectangle a UI object covers in window coordinates (y down), after the last frame drawn.
     std::optional<Rect> WindowRectOf(const GameObject& obj) const;
+    // What a press at a window point would land on (the topmost raycast target), after the last frame
+    // drawn; null where the pointer would go through to the 3D view.
+    GameObject* ObjectAt(Vec2 windowPoint) const;
     // Seconds from Create to the end of the first frame drawn.
     double firstFrameSeconds() const;
     float averageFrameMs() const;

@@ -14,7 +14,7 @@ CanvasFrame FitCanvas(Vec2 ref, Vec2 window) {
     CanvasFrame f;
     ref = glm::max(ref, Vec2(1.f));
     window = glm::max(window, Vec2(1.f));
-    f.scale = std::sqrt((window.x / ref.x) * (window.y / ref.y));
+    f.scale = std::min(window.x / ref.x, window.y / ref.y);
     f.size = window / f.scale;
     f.window = window;
     return f;
@@ -44,6 +44,7 @@ void UiLayout::Build(World& world, Vec2 windowSize) {
     for (const Root& r : roots) {
         CanvasFrame frame = FitCanvas(r.canvas->referenceResolution, windowSize);
         frames_.push_back(frame);
+        r.canvas->laidOutSize = frame.size;
         int index = static_cast<int>(frames_.size()) - 1;
         UiNode node;
         node.object = r.obj;

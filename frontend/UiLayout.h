@@ -1,11 +1,12 @@
 #pragma once
 // Lays out the Canvas trees for a window: where each UI object sits on screen and what is under the pointer.
 //
-// Scaling: the canvas keeps its aspect and is scaled by the geometric mean of width/1280 and height/720
-// (the usual "match width or height, 0.5" rule), so the canvas is 1280x720 units in a 16:9 window and wider
-// or taller in other shapes; anchors stick to the window's edges. In a 16:9 window the rectangles equal
-// ui::CanvasRect's. A parent's scale (popup animations) and z rotation carry to its children around its
-// pivot.
+// Scaling: the canvas matches the window's width or its height, whichever keeps the whole reference
+// resolution on screen (the height in a window wider than the reference, the width in a narrower one), so
+// nothing is stretched and a layout made for 1280x720 always fits: a 21:9 window sees a wider canvas, a 4:3
+// or 5:4 one a taller canvas, and anchors stick to the window's edges. The laid-out size is written back to
+// each Canvas, so ui::CanvasRect agrees with what is drawn. A parent's scale (popup animations) and z
+// rotation carry to its children around its pivot.
 
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"

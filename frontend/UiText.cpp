@@ -143,6 +143,7 @@ void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, con
     // Words, spaces and line breaks, each measured in its run's font.
     std::vector<Piece> pieces;
     for (const TextRun& run : runs) {
+        fonts.NoteText(run.text);
         float px = Fonts::PixelSizeForFontSize(run.fontSize) * scale;
         ImFont* font = fonts.Pick(px, run.bold);
         const char* p = run.text.data();

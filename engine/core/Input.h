@@ -27,6 +27,10 @@ struct InputState {
     // The pointer (mouse or touch) in canvas units of the UI's reference resolution; y grows downwards.
     Vec2 pointer{0.f};
     bool pointerDown = false;
+    // The size of the canvas the pointer is measured in (wider or taller than the reference resolution in a
+    // window of another shape): a canvas point is {pointer.x, pointerCanvas.y - pointer.y}.
+    Vec2 pointerCanvas{1280, 720};
+    Vec2 PointerOnCanvas() const { return {pointer.x, pointerCanvas.y - pointer.y}; }
 
     // The device of the player's latest deliberate input (a key, a click or touch, a pad's button or stick),
     // kept from frame to frame; None until the first. Written by whoever fills this state.

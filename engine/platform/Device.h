@@ -78,6 +78,9 @@ class Device {
     bool storeAppInstalled = true;
     std::string packageName = "games.hightrack";
 
+    // The window's size in pixels, kept current by the front end (the UI's reference size without one).
+    int screenWidth = 1280, screenHeight = 720;
+
     bool activityIndicatorShown = false;
     bool quitRequested = false;
 

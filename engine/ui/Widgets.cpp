@@ -82,8 +82,8 @@ Canvas* CanvasOf(const GameObject& obj) {
 }
 
 Rect CanvasRect(const GameObject& obj) {
-    // The canvas itself covers its reference resolution.
-    if (auto* canvas = obj.GetComponent<Canvas>()) return {{0, 0}, canvas->referenceResolution};
+    // The canvas itself covers its size as laid out in the window.
+    if (auto* canvas = obj.GetComponent<Canvas>()) return {{0, 0}, canvas->Size()};
     const Transform* parentT = obj.transform().parent();
     Rect parent = parentT ? CanvasRect(parentT->gameObject()) : Rect{{0, 0}, {1280, 720}};
     auto* rt = obj.GetComponent<RectTransform>();

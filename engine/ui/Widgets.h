@@ -25,6 +25,11 @@ class Canvas : public Component {
   public:
     Vec2 referenceResolution{1280, 720};
     int sortingOrder = 0;
+    // The canvas in units as the window shows it: the reference resolution, grown along the window's
+    // longer side when its shape differs. The front end writes it as it lays the canvas out; until then
+    // (and without a front end) it is zero and the reference resolution counts.
+    Vec2 laidOutSize{0.f};
+    Vec2 Size() const { return laidOutSize.x > 0 && laidOutSize.y > 0 ? laidOutSize : referenceResolution; }
 };
 
 // Where a UI object sits in its parent's rectangle. The pivot's position is the anchor reference point plus

@@ -4,6 +4,7 @@
 #include "engine/render/Render.h"
 #include "engine/ui/Widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -31,9 +32,11 @@ bool Roate3D::CanvasPointOf(const ht::Vec3& p, ht::Vec2& out) const {
     float z = glm::dot(d, c.forward());
     if (z <= 0.01f) return false;
     float f = 1 / std::tan(glm::radians(cam->fieldOfView) * 0.5f);
-    const float aspect = 1280.f / 720.f;
+    // The canvas has the window's shape, as the camera's picture does.
+    const ht::Vec2 canvas = world().input().pointerCanvas;
+    const float aspect = canvas.x / std::max(canvas.y, 1.f);
     float x = glm::dot(d, c.right()) / z * f / aspect, y = glm::dot(d, c.up()) / z * f;
-    out = {(x * 0.5f + 0.5f) * 1280.f, (0.5f - y * 0.5f) * 720.f};
+    out = {(x * 0.5f + 0.5f) * canvas.x, (0.5f - y * 0.5f) * canvas.y};
     return true;
 }
 
@@ -41,7 +44,7 @@ void Roate3D::Update() {
     auto& in = world().input();
     if (in.pointerDown && !wasDown_) {
         ht::Vec2 at;
-        ht::Vec2 canvas{in.pointer.x, 720.f - in.pointer.y};
+        ht::Vec2 canvas = in.PointerOnCanvas();
         // Only a press on the model itself, not on a button drawn over it.
         if (CanvasPointOf(transform().position(), at) && glm::length(at - in.pointer) < pickRadius &&
             !ht::ui::ButtonAt(world(), canvas)) {

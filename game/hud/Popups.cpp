@@ -4,6 +4,9 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
 
 void AnimationPopup::Describe(ht::TypeBuilder<AnimationPopup>& t) {
@@ -16,12 +19,33 @@ void AnimationPopup::Describe(ht::TypeBuilder<AnimationPopup>& t) {
 void AnimationPopup::Reset() {
     ht::GameObject& c = content ? *content : gameObject();
     world().tweens().Cancel(c);
-    c.transform().localScale = ht::Vec3(1.f);
+    hiding_ = false;
+    c.transform().localScale = ht::Vec3(FitScale());
+}
+
+float AnimationPopup::FitScale() const {
+    if (!content) return 1;
+    auto* rt = content->GetComponent<ht::RectTransform>();
+    if (!rt) return 1;
+    // The content's unscaled size against the popup's rectangle.
+    const ht::Vec2 room = ht::ui::CanvasRect(gameObject()).size() - ht::Vec2(2 * fitMargin);
+    const ht::Vec2 size = rt->sizeDelta;
+    if (size.x <= 0 || size.y <= 0 || room.x <= 0 || room.y <= 0) return 1;
+    return std::min({1.f, room.x / size.x, room.y / size.y});
+}
+
+void AnimationPopup::LateUpdate() {
+    // The window or the banner may change while the popup is open.
+    if (hiding_ || !content) return;
+    const float fit = FitScale();
+    ht::Vec3& scale = content->transform().localScale;
+    if (std::abs(scale.x - fit) > 1e-4f && !world().tweens().IsTweening(*content)) scale = ht::Vec3(fit);
 }
 
 void AnimationPopup::Hide() {
     ht::GameObject& c = content ? *content : gameObject();
     ht::GameObject* popup = &gameObject();
+    hiding_ = true;
     world().tweens().Cancel(c);
     // Unscaled: popups close while the game is paused too.
     world().tweens().Scale(c, ht::Vec3(0.f), timeHint).SetUnscaled().OnComplete([popup] {

@@ -13,12 +13,24 @@ class AnimationPopup : public ht::Component {
   public:
     ht::GameObject* content = nullptr;  // the panel that scales
     float timeHint = 0.25f;             // seconds of the closing animation
+    // Canvas units kept free round the content when it has to shrink to fit.
+    float fitMargin = 12;
 
     // Opens: the content at full size at once.
     void Reset();
     // Closes: the content shrinks to nothing over timeHint seconds, then the popup is hidden.
     void Hide();
+    // "Full size" is the content's own size, or less where the popup's rectangle (the part of the screen
+    // clear of the banner) is smaller: a tall panel in a short window shrinks to fit, whole and centred.
+    float FitScale() const;
     static void Describe(ht::TypeBuilder<AnimationPopup>& t);
+
+  protected:
+    void OnEnable() override { hiding_ = false; }
+    void LateUpdate() override;
+
+  private:
+    bool hiding_ = false;
 };
 
 // One coin of a reward flight.

@@ -2,6 +2,7 @@
 // orbiting camera.
 
 #include "engine/render/Render.h"
+#include "engine/render/ViewWidth.h"
 #include "game/core/Skies.h"
 #include "game/effects/MirrorReflection.h"
 #include "game/menu/MainMenuManager.h"
@@ -119,6 +120,8 @@ OrbitCamera& BuildStage(ht::World& w, MainMenuManager& m) {
     auto& camObj = w.CreateObject("MenuCamera");
     auto& cam = camObj.AddComponent<ht::Camera>();
     cam.fieldOfView = 40;
+    // A narrow window keeps the stand as wide on screen, between the garage's arrows.
+    camObj.AddComponent<ht::ViewWidth>().fieldOfView = 40;
     cam.farClip = 400;
     auto& orbit = camObj.AddComponent<OrbitCamera>();
     orbit.target = &spawn.transform();

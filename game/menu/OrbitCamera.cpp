@@ -23,7 +23,7 @@ void OrbitCamera::LateUpdate() {
     float dt = world().time().unscaledDeltaTime;
     // A drag starts on the 3D view, not on a button.
     if (in.pointerDown && !dragging_ && EnableTouch) {
-        ht::Vec2 canvas{in.pointer.x, 720.f - in.pointer.y};
+        ht::Vec2 canvas = in.PointerOnCanvas();
         // A press on the car turns the car itself (Roate3D); elsewhere on the view, the camera.
         auto* model = world().FindObjectOfType<Roate3D>();
         if (!ht::ui::ButtonAt(world(), canvas) && !(model && model->dragging)) {

@@ -1,6 +1,6 @@
-// A stunt level through the real front end, as a player meets it: the intro's camera flight and how it
-// ends, the on-screen controls that follow the device in use, and nothing pressable under the banner at
-// any window size.
+// A stunt level through the real front end, as a player meets it: the pad and the first throttle skip the
+// intro, the on-screen controls follow the device in use, and the tutorial shows one page at a time. The
+// intro's flight of every mode is in intro_test.cpp, the layout at every window size in layout_test.cpp.
 
 #include "FrontendTestUtil.h"
 #include "engine/platform/MemoryPreferenceStore.h"
@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace ht::frontend {
 namespace {
@@ -63,31 +62,6 @@ void Click(Vec2 at) {
     test::PushMouse(SDL_MOUSEMOTION, at);
     test::PushMouse(SDL_MOUSEBUTTONDOWN, at);
     test::PushMouse(SDL_MOUSEBUTTONUP, at);
-}
-
-TEST(StuntScreen, IntroCameraFliesUntilSkipThenSitsBehindTheCar) {
-    Level l = StartLevel("intro_flight", 1280, 720);
-    auto* manager = game::IngameManager::instance;
-    ASSERT_TRUE(manager && manager->drivingCamera && manager->Player);
-    Transform& cam = manager->drivingCamera->transform();
-    l.Frames(20);
-    Vec3 a = cam.position();
-    l.Frames(10);
-    Vec3 b = cam.position();
-    EXPECT_GT(glm::length(b - a), 1.f) << "the intro camera stands still";
-    EXPECT_FALSE(manager->useTimer);
-
-    PushKey(SDL_SCANCODE_RETURN);
-    l.Frames(2);
-    EXPECT_FALSE(l.Shown("SkipButton"));
-    EXPECT_TRUE(manager->useTimer);
-    EXPECT_TRUE(manager->drivingCamera->following);
-    const Transform& car = manager->Player->transform();
-    Vec3 toCar = car.position() - cam.position();
-    EXPECT_GT(glm::dot(glm::normalize(Vec3(toCar.x, 0, toCar.z)), car.forward()), 0.9f)
-        << "not behind the car";
-    EXPECT_NEAR(glm::length(Vec3(toCar.x, 0, toCar.z)), manager->drivingCamera->distance, 1.f);
-    EXPECT_GT(glm::dot(cam.forward(), glm::normalize(toCar)), 0.9f) << "not looking at the car";
 }
 
 TEST(StuntScreen, ThrottleSteeringAndPadButtonSkipTheIntroLikeItsButton) {
@@ -173,87 +147,6 @@ TEST(StuntScreen, TutorialShowsOnePageAtATimeInTheWordsOfTheDevice) {
     l.Frames(2);
     EXPECT_NE(text->text.find("the arrows, the wheel"), std::string::npos) << text->text;
     EXPECT_EQ(l.Find("Page 1")->GetComponent<Text>()->text, "<   STEER   >");
-}
-
-bool Pressable(const GameObject& o) {
-    return o.GetComponent<Button>() || o.GetComponent<HoldButton>() || o.GetComponent<SteeringWheel>();
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
-// Every pressable control on screen keeps out of the banner's strip (the banner's height, the window's
-// width).
-void ExpectClearOfBanner(Level& l, const std::string& state) {
-    SCOPED_TRACE(state);
-    GameObject* banner = l.Find("AdBanner");
-    ASSERT_TRUE(banner && banner->activeInHierarchy());
-    auto b = l.fe->WindowRectOf(*banner);
-    ASSERT_TRUE(b);
-    Vec2 win = l.fe->windowSize();
-    Rect strip{{0, b->min.y}, {win.x, win.y}};
-    EXPECT_NEAR(b->max.y, win.y, 1.f) << "the banner is not along the bottom";
-    int checked = 0;
-    l.world().ForEachObject([&](GameObject& o) {
-        // The device's own advert card may cover everything; only the scene's controls count.
-        Canvas* canvas = ui::CanvasOf(o);
-        if (!o.activeInHierarchy() || !Pressable(o) || !canvas ||
-            canvas->gameObject().name == "DeviceOverlay")
-            return;
-        auto r = l.fe->WindowRectOf(o);
-        if (!r) return;
-        ++checked;
-        EXPECT_FALSE(Overlap(*r, strip)) << o.name << " is under the banner: y " << r->min.y << ".."
-                                         << r->max.y << ", banner from " << strip.min.y;
-    });
-    EXPECT_GT(checked, 0);
-}
-
-TEST(StuntScreen, NothingPressableUnderTheBannerAtAnyWindowSize) {
-    const std::vector<std::string> panels = {
-        "PausePanel",
-        "MissionCompletePanel",
-        "MissionFailPanel",
-        "timeFinishedPanel",
-        "popLives",
-        "popLiveButton",
-        "popRate",
-        "popNotiUnlockCar",
-        "modeDialogue",
-        "oldCarShowDialogue",
-        "ownAd",
-    };
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        Level l = StartLevel("banner_" + std::to_string(w), w, h, false);
-        ExpectClearOfBanner(l, "intro");
-        PushKey(SDL_SCANCODE_RETURN);
-        l.Frames(2);
-        Click({static_cast<float>(w) / 2, static_cast<float>(h) * 0.45f});  // the pointer: on-screen controls
-        l.Frames(2);
-        ASSERT_TRUE(l.Shown("GasPedal"));
-        ExpectClearOfBanner(l, "driving");
-        l.Frames(100);  // the tutorial's first page
-        ASSERT_TRUE(l.Shown("TutorialNext"));
-        ExpectClearOfBanner(l, "tutorial");
-        l.Find("tutoObjects")->SetActive(false);
-        for (const auto& name : panels) {
-            GameObject* p = l.Find(name);
-            ASSERT_TRUE(p) << name;
-            p->SetActive(true);
-            if (name == "MissionCompletePanel") {
-                // Both rows of its buttons, one after the other.
-                l.Frames(1);
-                ExpectClearOfBanner(l, name + " (reward)");
-                l.Find("buttonBot1")->SetActive(false);
-                l.Find("buttonBot2")->SetActive(true);
-            }
-            l.Frames(1);
-            ExpectClearOfBanner(l, name);
-            p->SetActive(false);
-        }
-    }
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ Rect WindowRect(const UiLayout& layout, const GameObject& o) {
     return n ? n->bounds : Rect{};
 }
 
-TEST(UiLayout, MatchesEngineRectanglesInSixteenByNine) {
+// The game places things by ui::CanvasRect (coin flights, the garage's drag, keyboard focus): it must agree
+// with what the window shows, in any window shape.
+TEST(UiLayout, MatchesEngineRectanglesInEveryWindowShape) {
     UiWorld u;
     auto& corner = u.Add("corner", nullptr, {1, 1}, {1, 1}, {1, 1}, {200, 80}, {-20, -10});
     auto& stretch = u.Add("stretch", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -100}, {10, 0});
@@ -55,7 +57,8 @@ TEST(UiLayout, MatchesEngineRectanglesInSixteenByNine) {
         u.Add("inner", &stretch.gameObject(), {0.25f, 0.5f}, {0.75f, 1}, {0.5f, 0.5f}, {0, -10}, {0, 0});
     GameObject* all[] = {&corner.gameObject(), &stretch.gameObject(), &bottomBar.gameObject(),
                          &child.gameObject(), &nestedStretch.gameObject()};
-    for (Vec2 window : {Vec2(1280, 720), Vec2(1920, 1080), Vec2(640, 360)}) {
+    for (Vec2 window : {Vec2(1280, 720), Vec2(1920, 1080), Vec2(640, 360), Vec2(1024, 768), Vec2(2560, 1080),
+                        Vec2(900, 700)}) {
         UiLayout layout;
         layout.Build(u.world, window);
         for (GameObject* o : all) {
@@ -72,18 +75,33 @@ TEST(UiLayout, MatchesEngineRectanglesInSixteenByNine) {
 TEST(UiLayout, OtherWindowShapesKeepAspectAndAnchors) {
     UiWorld u;
     auto& topRight = u.Add("tr", nullptr, {1, 1}, {1, 1}, {1, 1}, {100, 100}, {0, 0});
-    UiLayout layout;
-    layout.Build(u.world, {2560, 720});  // twice as wide as 16:9
-    const CanvasFrame& f = layout.frames().front();
-    EXPECT_NEAR(f.scale, std::sqrt(2.f), 1e-4);  // the geometric mean of 2 and 1
-    const UiNode* n = layout.Find(topRight.gameObject().instanceId());
-    ASSERT_NE(n, nullptr);
-    // Its top-right corner is the window's top-right corner, and it stays square on screen.
-    Vec2 corner = f.ToWindow({n->bounds.max.x, n->bounds.max.y});
-    Vec2 opposite = f.ToWindow({n->bounds.min.x, n->bounds.min.y});
-    EXPECT_NEAR(corner.x, 2560, 1e-2);
-    EXPECT_NEAR(corner.y, 0, 1e-2);
-    EXPECT_NEAR(corner.x - opposite.x, opposite.y - corner.y, 1e-2);
+    struct Case {
+        Vec2 window;
+        float scale;
+        Vec2 canvas;
+    };
+    // Wider than 16:9 matches the height, narrower the width: the 1280x720 layout always fits.
+    for (Case c : {Case{{2560, 720}, 1, {2560, 720}}, Case{{2560, 1080}, 1.5f, {1706.67f, 720}},
+                   Case{{3840, 2160}, 3, {1280, 720}}, Case{{1024, 768}, 0.8f, {1280, 960}},
+                   Case{{1280, 1024}, 1, {1280, 1024}}, Case{{900, 700}, 900 / 1280.f, {1280, 995.56f}}}) {
+        SCOPED_TRACE(std::to_string(c.window.x) + "x" + std::to_string(c.window.y));
+        UiLayout layout;
+        layout.Build(u.world, c.window);
+        const CanvasFrame& f = layout.frames().front();
+        EXPECT_NEAR(f.scale, c.scale, 1e-4);
+        EXPECT_NEAR(f.size.x, c.canvas.x, 0.01f);
+        EXPECT_NEAR(f.size.y, c.canvas.y, 0.01f);
+        EXPECT_NEAR(u.canvas->GetComponent<Canvas>()->Size().x, c.canvas.x, 0.01f);
+        const UiNode* n = layout.Find(topRight.gameObject().instanceId());
+        ASSERT_NE(n, nullptr);
+        // Its top-right corner is the window's top-right corner, and it stays square on screen.
+        Vec2 corner = f.ToWindow({n->bounds.max.x, n->bounds.max.y});
+        Vec2 opposite = f.ToWindow({n->bounds.min.x, n->bounds.min.y});
+        EXPECT_NEAR(corner.x, c.window.x, 1e-2);
+        EXPECT_NEAR(corner.y, 0, 1e-2);
+        EXPECT_NEAR(corner.x - opposite.x, opposite.y - corner.y, 1e-2);
+        EXPECT_NEAR(corner.x - opposite.x, 100 * c.scale, 1e-2);
+    }
 }
 
 TEST(UiLayout, ParentScaleShrinksChildrenTowardsItsPivot) {

@@ -2,6 +2,7 @@
 #include "game/menu/CarPaint.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/ViewWidth.h"
 #include "engine/vehicle/CarTemplates.h"
 #include "engine/vehicle/FollowCamera.h"
 #include "game/core/Keys.h"
@@ -39,6 +40,8 @@ void AddLevelSounds(ht::World& w, SoundControlSettings& settings,
 ht::FollowCamera& AddDrivingCamera(ht::World& w, float farClip) {
     auto& camObj = w.CreateObject("DrivingCamera");
     camObj.AddComponent<ht::Camera>().farClip = farClip;
+    // A narrow window (4:3, 5:4) sees as much of the road across as a 16:9 one.
+    camObj.AddComponent<ht::ViewWidth>().fieldOfView = ht::Camera{}.fieldOfView;
     auto& follow = camObj.AddComponent<ht::FollowCamera>();
     follow.distance = 6;
     follow.height = 2.5f;

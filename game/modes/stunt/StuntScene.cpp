@@ -124,7 +124,9 @@ void BuildStuntScene(ht::World& w) {
     auto& tutorial = tuto.AddComponent<TutorialHandler>();
     tutorial.panel = &tutoPanel;
     auto& tbox2 = ModeUi::Box(tutoPanel);
-    tutorial.textField = &ui::Label(w, "textField", tbox2, Anchor::Center(), {0, 40}, {700, 140}, "", 30);
+    // Below the page's caption and above NEXT: a three-line page stays clear of both.
+    tutorial.textField =
+        &ui::Label(w, "textField", tbox2, Anchor::At(0.5f, 1), {0, -225}, {700, 150}, "", 30);
     auto& words = tuto.AddComponent<TutorialDeviceTexts>();
     words.tutorial = &tutorial;
     words.pages = {

@@ -1,0 +1,77 @@
+// Which sizes the font atlas holds: a size texts keep asking for is baked, a size that only passes by is
+// not, a screen seen before bakes nothing again, and after a resize the old sizes go.
+
+#include "frontend/Fonts.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace ht::frontend {
+namespace {
+
+bool Has(const std::vector<int>& sizes, int size) {
+    return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
+}
+
+TEST(Fonts, BakesTheSizesTextsKeepAskingFor) {
+    ImGui::CreateContext();
+    {
+        Fonts fonts;
+        if (!fonts.Init(1)) GTEST_SKIP() << "no DejaVu fonts installed";
+        int bakes = 0;
+        // One UI frame: the texts ask for their sizes; a bake comes at the start of the next frame.
+        auto frame = [&](float scale, const std::vector<float>& sizes) {
+            if (fonts.BeginFrame(scale)) {
+                fonts.Rebake();
+                ++bakes;
+            }
+            for (float px : sizes)
+                fonts.Pick(px, false);
+        };
+        // A popup closing: a new size every frame, none worth baking.
+        for (int i = 0; i < 20; ++i)
+            frame(1, {30.f + static_cast<float>(i) * 1.5f});
+        EXPECT_EQ(bakes, 0);
+
+        // The pause panel: its sizes are asked for frame after frame, and baked once, exactly.
+        for (int i = 0; i < 5; ++i)
+            frame(1, {47, 55.9f});
+        EXPECT_EQ(bakes, 1);
+        EXPECT_TRUE(Has(fonts.bakedSizes(false), 47));
+        EXPECT_TRUE(Has(fonts.bakedSizes(false), 56));
+        EXPECT_EQ(fonts.Pick(55.9f, false)->FontSize, 56);
+
+        // Driving for a minute with other texts, then the pause panel again: nothing to bake for it.
+        for (int i = 0; i < 3600; ++i)
+            frame(1, {33});
+        EXPECT_EQ(bakes, 2);  // the driving texts' size
+        for (int i = 0; i < 5; ++i)
+            frame(1, {47, 55.9f});
+        EXPECT_EQ(bakes, 2);
+
+        // A bigger window: the new size is baked, the old ones stay while still in use ...
+        for (int i = 0; i < 5; ++i)
+            frame(1.5f, {50});
+        EXPECT_EQ(bakes, 3);
+        EXPECT_TRUE(Has(fonts.bakedSizes(false), 50));
+        EXPECT_TRUE(Has(fonts.bakedSizes(false), 56));
+        // ... and go at a later bake, once unused for a while.
+        for (int i = 0; i < 700; ++i)
+            frame(1.5f, {50});
+        for (int i = 0; i < 5; ++i)
+            frame(1.5f, {50, 70});
+        EXPECT_EQ(bakes, 4);
+        std::vector<int> now = fonts.bakedSizes(false);
+        EXPECT_TRUE(Has(now, 50));
+        EXPECT_TRUE(Has(now, 70));
+        EXPECT_FALSE(Has(now, 33));
+        EXPECT_FALSE(Has(now, 56));
+    }
+    ImGui::DestroyContext();
+}
+
+}  // namespace
+}  // namespace ht::frontend
