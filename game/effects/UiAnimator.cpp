@@ -16,6 +16,7 @@ void UiAnimator::Describe(ht::TypeBuilder<UiAnimator>& t) {
 void UiAnimator::Play(std::string name) {
     state = std::move(name);
     ++run_;
+    swells_ = 0;
     auto& tweens = world().tweens();
     tweens.Cancel(gameObject());
     gameObject().transform().localScale = ht::Vec3(1.f);
@@ -41,7 +42,7 @@ void UiAnimator::Swell(bool again, float delay) {
                 .Scale(gameObject(), ht::Vec3(1.f), period / 2)
                 .SetUnscaled()
                 .OnComplete([this, run, again] {
-                    if (run == run_ && again) Swell(true, rest);
+                    if (run == run_ && again && (repeats <= 0 || ++swells_ < repeats)) Swell(true, rest);
                 });
         });
 }
