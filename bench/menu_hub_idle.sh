@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# CPU of the idle menu while the hub's big bonus counts down (its clock text changes once a second) and once
-# it is ready (the button pulses, resting between swells): the release build on two cores of the software
+# CPU of the idle menu while the hub's big bonus counts down (its clock text changes once a second), while the
+# ready button pulses (five swells, 2.5 s apart) and after that: the release build on two cores of the software
 # renderer at 1280x720, under a virtual X display of its own, adverts off, a fresh profile.
 #
 #   cmake --preset release && cmake --build --preset release   # this script builds nothing
 #   bench/menu_hub_idle.sh [--seconds N] [--binary PATH] [--cores LIST]
 #
-# It takes a little over two minutes and a half: the bonus is ready 120 s after the start.
+# It takes about three minutes: the bonus is ready 120 s after the start.
 set -euo pipefail
 seconds=20
 binary=build/release/hightrack
@@ -57,7 +57,10 @@ XDG_CONFIG_HOME="$tmp/config" taskset -c "$cores" "$binary" --profile "$tmp/prof
 pid=$!
 sleep 25
 counting=$(cores_used)
-sleep $((130 - 25 - seconds))
-ready=$(cores_used)
+sleep $((122 - 25 - seconds))
+pulsing=$(cores_used)
+sleep $((145 - 122 - seconds))
+rest=$(cores_used)
 echo "menu, big bonus counting down (25-$((25 + seconds)) s): $counting cores"
-echo "menu, big bonus ready and pulsing (130-$((130 + seconds)) s): $ready cores"
+echo "menu, big bonus ready and pulsing (122-$((122 + seconds)) s): $pulsing cores"
+echo "menu, big bonus ready, pulses over (145-$((145 + seconds)) s): $rest cores"

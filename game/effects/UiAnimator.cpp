@@ -16,6 +16,7 @@ void UiAnimator::Describe(ht::TypeBuilder<UiAnimator>& t) {
 void UiAnimator::Play(std::string name) {
     state = std::move(name);
     ++run_;
+    swells_ = 0;
     auto& tweens = world().tweens();
     tweens.Cancel(gameObject());
     gameObject().transform().localScale = ht::Vec3(1.f);
@@ -30,20 +31,24 @@ void UiAnimator::Play(std::string name) {
 
 void UiAnimator::Swell(bool again, float delay) {
     int run = run_;
-    auto& tweens = world().tweens();
-    tweens.Scale(gameObject(), ht::Vec3(size), period / 2)
-        .SetDelay(delay)
-        .SetUnscaled()
-        .OnComplete([this, run, again] {
-            if (run != run_) return;
-            world()
-                .tweens()
-                .Scale(gameObject(), ht::Vec3(1.f), period / 2)
-                .SetUnscaled()
-                .OnComplete([this, run, again] {
-                    if (run == run_ && again) Swell(true, rest);
-                });
+    if (delay > 0) {
+        // A timer, not a delayed tween: a running tween keeps the screen awake, a rest should let it idle.
+        After(delay, [this, run, again] {
+            if (run == run_) Swell(again, 0);
         });
+        return;
+    }
+    auto& tweens = world().tweens();
+    tweens.Scale(gameObject(), ht::Vec3(size), period / 2).SetUnscaled().OnComplete([this, run, again] {
+        if (run != run_) return;
+        world()
+            .tweens()
+            .Scale(gameObject(), ht::Vec3(1.f), period / 2)
+            .SetUnscaled()
+            .OnComplete([this, run, again] {
+                if (run == run_ && again && (repeats <= 0 || ++swells_ < repeats)) Swell(true, rest);
+            });
+    });
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@ class UiAnimator : public ht::Component {
     float size = 1.1f;    // the scale at the top of a swell
     float period = 0.8f;  // seconds of one swell and shrink
     float rest = 0;       // seconds between two swells of a pulse (a still menu can idle meanwhile)
+    int repeats = 0;      // swells of a pulse before it rests for good; 0: until another state is played
     std::string state;    // the state played last
 
     void Play(std::string name);
@@ -27,6 +28,7 @@ class UiAnimator : public ht::Component {
   private:
     void Swell(bool again, float delay);
     int run_ = 0;
+    int swells_ = 0;
 };
 
 }  // namespace game

@@ -71,6 +71,7 @@ void BuildTopButtons(ht::World& w, ht::GameObject& canvas, MainMenuManager& m, U
     auto& anim = bonus.gameObject().AddComponent<UiAnimator>();
     anim.pulse = {"BigBonusAnimation"};
     anim.rest = 2.5f;
+    anim.repeats = 5;  // then still: an idle menu should cost next to nothing
     hub.animBigBonus = &anim;
 
     // Where coins start from: 1 the free-coins button, 2 the big bonus, 3 the middle, 4 the garage corner.

@@ -115,7 +115,8 @@ void BuildStars(ht::World& w, MainMenuManager& m, UIManager& hub) {
 void BuildRateAndPrivacy(ht::World& w, ht::GameObject& canvas, MainMenuManager& m) {
     // The stand-alone rating, opened from the main panel.
     auto& rate = Popup(w, "RateGamePanel", canvas, {640, 320}, "RATE HIGHTRACK");
-    auto& rg = w.CreateObject("RateGame").AddComponent<RateGame>();
+    // On the popup itself: not a root object, so it goes with the menu (and its stars) at a scene change.
+    auto& rg = rate.AddComponent<RateGame>();
     rg.main = &rate;
     rg.starGold = ht::Sprite::Solid("starGold", 4, 4, 255, 209, 51);
     rg.starFail = ht::Sprite::Solid("starFail", 4, 4, 70, 76, 96);
