@@ -93,6 +93,7 @@ double EffectiveFrameCap(int setting, const VsyncCheck& vsync, bool focusLost) {
 
 bool RedrawPolicy::ShouldDraw(std::uint64_t picture, bool forced, double now) {
     const bool changed = !drawnOnce_ || picture != lastPicture_;
+    lastFrameChanged_ = changed;
     if (changed) lastChange_ = now;
     if (!changed && !forced) return false;
     drawnOnce_ = true;

@@ -83,9 +83,14 @@ class RedrawPolicy {
     // Something that may change the picture soon without having changed it yet (input, tweens running).
     void Activity(double now) { lastActivity_ = now; }
     bool idle(double now) const;
+    // Whether the picture is on the move: input or tweens lately, or the last frame changed it. A moving
+    // screen is drawn every frame without waiting for its signature; a single change (a clock's text ticking
+    // once a second) is drawn once, and the frames after it are drawn only if they change again.
+    bool moving(double now) const { return lastFrameChanged_ || now - lastActivity_ < kSettleSeconds; }
 
   private:
     bool drawnOnce_ = false;
+    bool lastFrameChanged_ = false;
     std::uint64_t lastPicture_ = 0;
     double lastDraw_ = 0, lastChange_ = 0, lastActivity_ = -1e9;
 };

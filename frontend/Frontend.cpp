@@ -325,7 +325,7 @@ bool Frontend::Impl::Step(float dt, DrawMode mode) {
     picture.Add(dw);
     picture.Add(dh);
     const bool forced = draw || forceRedraw || captureNext || screenshotNext;
-    if (forced || (mode == DrawMode::Paced && !redraw.idle(now))) {
+    if (forced || (mode == DrawMode::Paced && redraw.moving(now))) {
         // The 3D scene first: a software rasteriser works on it on its own threads while this one records
         // the UI.
         picture.Add(renderer->Prepare(world));

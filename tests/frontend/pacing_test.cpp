@@ -148,6 +148,31 @@ TEST(RedrawPolicy, DrawsChangesRefreshesAndSettlesIntoIdle) {
     EXPECT_TRUE(p.idle(2.51));
 }
 
+TEST(RedrawPolicy, OneChangeIsDrawnOnceAndAStreamOfChangesEveryFrame) {
+    RedrawPolicy p;
+    p.ShouldDraw(1, false, 0.0);
+    p.ShouldDraw(1, false, 0.6);
+    EXPECT_FALSE(p.moving(0.6));
+    // A clock's text ticks: that frame changed, so the next is drawn straight away; once a frame comes out
+    // unchanged the screen stops moving, though it is not idle yet.
+    EXPECT_TRUE(p.ShouldDraw(2, false, 1.0));
+    EXPECT_TRUE(p.moving(1.02));
+    EXPECT_FALSE(p.ShouldDraw(2, false, 1.02));
+    EXPECT_FALSE(p.moving(1.04));
+    EXPECT_FALSE(p.idle(1.04));
+    // Every frame different (a car driving): moving throughout.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(p.ShouldDraw(10 + i, false, 2.0 + i / 60.0));
+        EXPECT_TRUE(p.moving(2.0 + i / 60.0));
+    }
+    // Input moves it before the picture changes.
+    p.ShouldDraw(14, false, 3.0);
+    EXPECT_FALSE(p.moving(3.0));
+    p.Activity(3.1);
+    EXPECT_TRUE(p.moving(3.5));
+    EXPECT_FALSE(p.moving(3.61));
+}
+
 TEST(FrameCapSetting, ReadsWritesAndRejectsOddValues) {
     auto dir = test::TempDir("framecap");
     EXPECT_EQ(FrontendSettings{}.frameCap, 60);
