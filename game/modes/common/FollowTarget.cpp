@@ -1,6 +1,9 @@
 #include "game/modes/common/FollowTarget.h"
 
 #include "engine/core/World.h"
+#include "engine/render/Render.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -45,12 +48,38 @@ void FollowTarget::LateUpdate() {
         return;
     }
     hadTarget_ = true;
+    if (auto* rt = gameObject().GetComponent<ht::RectTransform>()) {
+        PlaceOnScreen(*rt);
+        return;
+    }
     transform().SetPosition(target->position() - distance);
     if (lookat) {
         ht::Vec3 to = lookat->position() - transform().position();
         if (glm::dot(to, to) > 1e-6f)
             transform().SetRotation(glm::quatLookAtLH(glm::normalize(to), ht::Vec3(0, 1, 0)));
     }
+}
+
+void FollowTarget::PlaceOnScreen(ht::RectTransform& rt) {
+    // Where the point over the car falls on the canvas, seen from the camera `lookat`; a car behind the
+    // camera puts its label out of sight.
+    constexpr ht::Vec2 kCanvas{1280, 720};
+    rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
+    const ht::Vec2 away{-10 * kCanvas.x, 0};
+    if (!lookat) {
+        rt.SetAnchoredPosition(away);
+        return;
+    }
+    float fov = 60;
+    if (auto* cam = lookat->gameObject().GetComponent<ht::Camera>()) fov = cam->fieldOfView;
+    ht::Vec3 local = glm::inverse(lookat->rotation()) * (target->position() - distance - lookat->position());
+    if (local.z < 0.3f) {
+        rt.SetAnchoredPosition(away);
+        return;
+    }
+    float halfHeight = std::tan(glm::radians(fov) / 2) * local.z;
+    float halfWidth = halfHeight * kCanvas.x / kCanvas.y;
+    rt.SetAnchoredPosition({local.x / halfWidth * kCanvas.x / 2, local.y / halfHeight * kCanvas.y / 2});
 }
 
 }  // namespace game
