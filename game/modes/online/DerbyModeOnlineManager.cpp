@@ -250,7 +250,9 @@ void DerbyModeOnlineManager::SpawnPlayerVehicle() {
     if (drivingCamera) drivingCamera->target = Player;
     HoldCar(Player, true);
     if (profileCarParentGamePlay && profileCarFrefab) {
-        auto* entry = profileCarFrefab(world(), *profileCarParentGamePlay).GetComponent<ProfileCar>();
+        ht::GameObject& row = profileCarFrefab(world(), *profileCarParentGamePlay);
+        row.name = "ProfileCar 0";  // scoreboard lines are named by their entry, so scripts can find them
+        auto* entry = row.GetComponent<ProfileCar>();
         GameManager* gm = GameManager::instance;
         if (entry) entry->CallStart("You", gm ? gm->GetYouSprite() : nullptr);
         listProfileCarGamePlay.push_back(entry);
@@ -316,6 +318,7 @@ ht::Coroutine DerbyModeOnlineManager::SpawnOpponentVehicle() {
         ProfileCar* entry = nullptr;
         if (profileCarParentGamePlay && profileCarFrefab) {
             ht::GameObject& row = profileCarFrefab(world(), *profileCarParentGamePlay);
+            row.name = fmt::format("ProfileCar {}", i + 1);
             entry = row.GetComponent<ProfileCar>();
             if (entry) entry->CallStart(name, gm ? gm->GetRandomSprite() : nullptr);
             // Just above the player's line, which stays last while the others join.

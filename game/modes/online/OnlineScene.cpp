@@ -166,9 +166,9 @@ void BuildOnlineDerbyScene(ht::World& w) {
     std::erase_if(bar.items, [](ht::GameObject* o) { return o->name == "ResetButton"; });
     m.OptionalItems = bar.items;
 
-    auto& healthBack =
-        ui::Image(w, "HealthBack", *bar.topBar, Anchor::At(0, 0.5f), {150, 0}, {260, 34}, pal::HudPanel, 10);
-    auto& health = ui::Image(w, "HealthImage", healthBack.gameObject(), Anchor::Fill(), {0, 0}, {-8, -8},
+    auto& healthBack = ui::Image(w, "PlayerHealthBack", *bar.topBar, Anchor::At(0, 0.5f), {150, 0}, {260, 34},
+                                 pal::HudPanel, 10);
+    auto& health = ui::Image(w, "PlayerHealthBar", healthBack.gameObject(), Anchor::Fill(), {0, 0}, {-8, -8},
                              pal::TextGood, 8);
     health.type = ht::Image::ImageType::Filled;
     health.fillMethod = ht::Image::FillMethod::Horizontal;
