@@ -22,6 +22,8 @@ const ImWchar kRanges[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x200
                            0x2605, 0x2606, 0x2665, 0x2665, 0x2713, 0x2717, 0};
 // Base sizes at a UI scale of 1 (text of font size 16, 24, 36, 54, 80).
 constexpr float kBaseSizes[Fonts::kSizes] = {18.6f, 28, 42, 63, 93};
+// The widest and highest font texture asked of the GPU (every desktop GL 3.3 driver holds 8192).
+constexpr int kMaxAtlasSide = 8192;
 
 std::string FindFont(const char* file) {
     const char* dirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
@@ -58,7 +60,8 @@ bool Fonts::Init(float uiScale) {
 }
 
 bool Fonts::NeedsRebuild(float uiScale) const {
-    float ratio = uiScale / bakedScale_;
+    // Against the scale last asked for, not the one baked: a bake held down to fit the texture is final.
+    float ratio = uiScale / askedScale_;
     return ratio > 1.2f || ratio < 0.8f;
 }
 
@@ -67,11 +70,25 @@ void Fonts::RebuildForScale(float uiScale) {
 }
 
 void Fonts::Bake(float uiScale) {
+    // A big window (4K) asks for glyphs three times the size: the atlas is laid out wide, and the scale
+    // comes down until it fits in a texture every GPU can hold, so text never draws as blank boxes.
+    float scale = std::clamp(uiScale, 0.25f, 4.f);
+    askedScale_ = scale;
+    for (int tries = 0; tries < 8; ++tries, scale *= 0.9f) {
+        BakeAt(scale);
+        ImFontAtlas* built = ImGui::GetIO().Fonts;
+        if (built->TexHeight <= kMaxAtlasSide || regularPath_.empty()) return;
+    }
+    Log::Warn("Fonts: the font atlas is {} pixels high at scale {}", ImGui::GetIO().Fonts->TexHeight, scale);
+}
+
+void Fonts::BakeAt(float uiScale) {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     atlas->Clear();
     // Only the rows in use: the power-of-two height could double the texture.
     atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    bakedScale_ = std::clamp(uiScale, 0.25f, 4.f);
+    atlas->TexDesiredWidth = uiScale > 1.5f ? kMaxAtlasSide : 0;
+    bakedScale_ = uiScale;
     ImFontConfig cfg;
     cfg.FontDataOwnedByAtlas = false;
     cfg.OversampleH = 1;

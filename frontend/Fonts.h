@@ -43,6 +43,7 @@ class Fonts {
 
   private:
     void Bake(float uiScale);
+    void BakeAt(float uiScale);
     std::string regularPath_, boldPath_;
     std::vector<unsigned char> regularData_, boldData_;  // the font files, shared by every size
     unsigned int texture_ = 0;
@@ -50,6 +51,7 @@ class Fonts {
     std::array<float, kSizes> sizes_{};
     ImFont* overlay_ = nullptr;
     float bakedScale_ = 1;
+    float askedScale_ = 1;
 };
 
 }  // namespace ht::frontend

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Render.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -80,6 +81,13 @@ void FollowTarget::PlaceOnScreen(ht::RectTransform& rt) {
     float halfHeight = std::tan(glm::radians(fov) / 2) * local.z;
     float halfWidth = halfHeight * kCanvas.x / kCanvas.y;
     rt.SetAnchoredPosition({local.x / halfWidth * kCanvas.x / 2, local.y / halfHeight * kCanvas.y / 2});
+    // Far cars get a smaller name, never below a size that still reads, so a crowd's labels overlap less.
+    if (nameCar) {
+        if (baseFontSize_ == 0) baseFontSize_ = nameCar->fontSize;
+        float shrink = std::clamp(30.f / local.z, 0.7f, 1.f);
+        nameCar->fontSize =
+            std::max(14, static_cast<int>(std::lround(static_cast<float>(baseFontSize_) * shrink)));
+    }
 }
 
 }  // namespace game

@@ -32,6 +32,7 @@ class FollowTarget : public ht::Component {
     void PlaceOnScreen(ht::RectTransform& rt);
     class FollowTargetAnchor* anchor_ = nullptr;  // on the target: tells the label when the car goes
     bool hadTarget_ = false;
+    int baseFontSize_ = 0;  // the name's size near the camera
 };
 
 // Put on a label's car by the label: clears the label's target when the car is destroyed, so the label never

@@ -166,15 +166,17 @@ void BuildOnlineDerbyScene(ht::World& w) {
     std::erase_if(bar.items, [](ht::GameObject* o) { return o->name == "ResetButton"; });
     m.OptionalItems = bar.items;
 
-    auto& healthBack = ui::Image(w, "PlayerHealthBack", *bar.topBar, Anchor::At(0, 0.5f), {150, 0}, {260, 34},
+    auto& healthBack = ui::Image(w, "PlayerHealthBack", *bar.topBar, Anchor::At(0, 0.5f), {135, 0}, {130, 30},
                                  pal::HudPanel, 10);
     auto& health = ui::Image(w, "PlayerHealthBar", healthBack.gameObject(), Anchor::Fill(), {0, 0}, {-8, -8},
                              pal::TextGood, 8);
     health.type = ht::Image::ImageType::Filled;
     health.fillMethod = ht::Image::FillMethod::Horizontal;
     m.HealthImage = &health;
-    m.imageCarPlayer = &ui::Image(w, "imageCarPlayer", healthBack.gameObject(), Anchor::At(0, 0.5f), {-10, 0},
-                                  {56, 40}, ht::Color::White());
+    // The car's picture sits on the coins' left, over the slot the lives have in the other modes.
+    auto& picture = ui::Rect(w, "CarPicture", *bar.topBar, Anchor::At(0, 0.5f), {36, 0}, {60, 40});
+    m.imageCarPlayer =
+        &ui::Image(w, "imageCarPlayer", picture, Anchor::Center(), {0, 0}, {60, 40}, ht::Color::White());
     m.imageCarPlayer->preserveAspect = true;
 
     m.CarsLeftText = &HudCount(w, canvas, "CarsLeftText", {110, -130}, "LEFT");
@@ -194,7 +196,7 @@ void BuildOnlineDerbyScene(ht::World& w) {
 
     // The rocket button with its count.
     auto& rocket = u.Action(
-        "ButtonRocket", canvas, Anchor::At(1, 0), {-110, 300}, {150, 96}, "ROCKET", pal::Accent,
+        "ButtonRocket", canvas, Anchor::At(1, 0), {-405, 95}, {150, 96}, "ROCKET", pal::Accent,
         [&m] { m.ClickButtonRocket(); }, u.Op("ClickButtonRocket"), 26);
     m.rocketButton = &rocket.gameObject();
     m.textNumberRocket = &ui::Label(w, "textNumberRocket", rocket.gameObject(), Anchor::At(1, 1), {-8, -8},

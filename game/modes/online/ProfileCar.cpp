@@ -60,8 +60,10 @@ ht::GameObject& BuildProfileCarEntry(ht::World& w, ht::GameObject& parent) {
     auto& mark = ui::Image(w, "imageDestroy", row.gameObject(), Anchor::Fill(), {0, 0}, {0, 0},
                            {0.55f, 0.05f, 0.05f, 0.55f}, 10);
     mark.raycastTarget = false;
-    ui::Label(w, "Text", mark.gameObject(), Anchor::At(1, 0.5f), {-50, 0}, {100, 40}, "OUT", 22,
-              pal::TextWarn)
+    // Over the flag, so it never covers a long name.
+    auto& out = ui::Image(w, "OutTag", mark.gameObject(), Anchor::At(0, 0.5f), {30, 0}, {52, 30},
+                          {0.75f, 0.1f, 0.1f, 1}, 6);
+    ui::Label(w, "Text", out.gameObject(), Anchor::Fill(), {0, 0}, {0, 0}, "OUT", 18, ht::Color::White())
         .bold = true;
     entry.imageDestroy = &mark.gameObject();
     mark.gameObject().SetActive(false);
