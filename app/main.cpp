@@ -7,6 +7,7 @@
 #include "game/Content.h"
 #include "game/Game.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/modes/derby/DerbyScene.h"
 #include "game/modes/race/RaceScene.h"
 #include "game/modes/stunt/StuntScene.h"
 #include "script/Runner.h"
@@ -121,6 +122,8 @@ int main(int argc, char** argv) {
     // Level files are checked before anything starts: a broken one is named, and the game does not start.
     auto errors = game::CheckStuntLevelFiles();
     for (auto& e : game::CheckRaceLevelFiles())
+        errors.push_back(e);
+    for (auto& e : game::CheckDerbyLevelFiles())
         errors.push_back(e);
     if (!errors.empty()) {
         for (auto& e : errors)

@@ -174,6 +174,15 @@ void InputDevices::Fill(InputState& in, Vec2 mouse, Vec2 windowSize, bool keyboa
         padTilt = true;
         StickMoves(id, Axis(c, SDL_CONTROLLER_AXIS_LEFTX), Axis(c, SDL_CONTROLLER_AXIS_LEFTY));
     }
+    // A rumble the game asked for (a hard hit in the derby), on every pad, once.
+    if (in.rumbleSeconds > 0) {
+        auto strength = static_cast<Uint16>(std::clamp(in.rumbleStrength, 0.f, 1.f) * 0xFFFF);
+        auto ms = static_cast<Uint32>(in.rumbleSeconds * 1000);
+        for (auto& [id, c] : controllers_)
+            SDL_GameControllerRumble(c, strength, strength, ms);
+        in.rumbleStrength = 0;
+        in.rumbleSeconds = 0;
+    }
     in.steer = std::clamp(steer, -1.f, 1.f);
     in.throttle = std::clamp(throttle, 0.f, 1.f);
     in.brake = std::clamp(brake, 0.f, 1.f);

@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundManager.h"
+#include "game/modes/derby/DerbyScene.h"
 #include "game/modes/online/OnlineScene.h"
 #include "game/modes/race/RaceScene.h"
 #include "game/modes/stunt/StuntScene.h"
@@ -20,7 +21,8 @@ void RegisterScenes(ht::World& world) {
     world.RegisterScene({2, kStuntScene, BuildStuntScene});
     world.RegisterScene({3, kRaceScene, BuildRaceScene});
     world.RegisterScene({4, kRaceTrialScene, BuildRaceTrialScene});
-    // 5 and 6 are the offline derby's "DerbyMode" and "DerbyModeTrial".
+    world.RegisterScene({5, kDerbyScene, BuildDerbyScene});
+    world.RegisterScene({6, kDerbyTrialScene, BuildDerbyTrialScene});
     world.RegisterScene({7, kOnlineDerbyScene, BuildOnlineDerbyScene});
 }
 

@@ -36,6 +36,11 @@ struct InputState {
     std::set<std::string, std::less<>> pressed;
     bool WasPressed(std::string_view action) const { return pressed.find(action) != pressed.end(); }
 
+    // A rumble the game asks of the gamepad: strength 0..1 for `rumbleSeconds`. The front end plays it and
+    // sets both back to 0 (kept across frames until then).
+    float rumbleStrength = 0;
+    float rumbleSeconds = 0;
+
     // Cleared by the world at the end of every frame.
     void EndFrame() { pressed.clear(); }
 };

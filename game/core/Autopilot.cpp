@@ -13,6 +13,8 @@ namespace game {
 namespace {
 // A car further than this from where its last step's velocity would have taken it was put there (a respawn).
 constexpr float kPutBackDistance = 2;
+// Seconds a derby autopilot keeps shoving a car it has rammed.
+constexpr float kShoveSeconds = 4;
 }  // namespace
 
 void Autopilot::Describe(ht::TypeBuilder<Autopilot>& t) {
@@ -122,6 +124,13 @@ void Autopilot::FixedUpdate() {
         driver_->currentWaypoint = WaypointFrom(pos);
     lastPosition_ = pos;
     driver_->maxSpeed = route.pace ? std::min(cruise, route.pace(pos)) : cruise;
+    if (route.chase) {
+        driver_->derby = true;
+        // It leans on a car it has rammed for a few seconds before backing off (a held push hurts).
+        driver_->stuckTime = kShoveSeconds * 2;
+        driver_->target = route.chase(pos);
+        driver_->mode = driver_->target ? ht::AIDriver::ChaseTarget : ht::AIDriver::FollowWaypoints;
+    }
 }
 
 }  // namespace game

@@ -17,6 +17,9 @@
 //   - `racing`: drive it as a racer (braking horizon, traffic, recovery), as the race mode's opponents do;
 //   - `cruise`: the most the driver holds (km/h), when the route knows better than the autopilot's default
 //     (a race: the car's own top speed); a speed given with the runner's command wins over it.
+//   - `chase`: a fight rather than a route (the derby): asked every physics step for the car to go for from
+//     where the car is; while it names one the driver rams it as a derby chaser does, and with none it
+//     circles the route.
 // The race scene adds RaceAutopilotRoute. A new mode derives from AutopilotRouteSource and adds the
 // component where its scene is built; nothing else changes.
 
@@ -35,6 +38,7 @@ struct AutopilotRoute {
     float cruise = 0;  // km/h; 0: the autopilot's own
     std::function<int(const ht::Vec3& position)> waypointFrom;
     std::function<float(const ht::Vec3& position)> pace;
+    std::function<ht::GameObject*(const ht::Vec3& position)> chase;
 };
 
 class AutopilotRouteSource : public ht::Component {

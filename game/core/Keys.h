@@ -44,7 +44,8 @@ struct Keys {
     static constexpr const char* PauseAdCallDB = "PauseAdCallDB";
     static constexpr const char* PauseAd = "pausead";
     static constexpr const char* RaceBestTime =
-        "RaceBestTime";  // + level: best race time, hundredths of a second
+        "RaceBestTime";                              // + level: best race time, hundredths of a second
+    static constexpr const char* Rumble = "Rumble";  // 0: no gamepad rumble on derby hits (missing: on)
 
     // "car" + index, e.g. Car(5) = "car5".
     static std::string Car(int index) { return Indexed(CarStem, index); }

@@ -39,10 +39,10 @@ void SoundControlSettings::SetButtonControls(ht::World& w) {
     ColorSchemeIcons(0);
 }
 
-void SoundControlSettings::CheckSound(ht::World& w) {
+void SoundControlSettings::CheckSound(ht::World& w, float musicVolume) {
     int sound = w.prefs().GetInt(Keys::SoundControl, 0);
     if (sound == 1) {
-        SetVolumes(*this, 0.5f, 1.0f);
+        SetVolumes(*this, musicVolume, 1.0f);
     } else if (sound == 0) {
         SetVolumes(*this, 0, 0);
     }

@@ -31,9 +31,9 @@ struct SoundControlSettings {
     // Colours the three scheme icons for a stored scheme (1 wheel, 2 tilt, anything else buttons).
     void ColorSchemeIcons(int scheme);
 
-    // Mode controllers: music 0.5 and buttons 1 with sound on, all 0 with sound off, other values change
-    // nothing.
-    void CheckSound(ht::World& w);
+    // Mode controllers: music `musicVolume` (0.5; the derby's 0.3) and buttons 1 with sound on, all 0 with
+    // sound off, other values change nothing.
+    void CheckSound(ht::World& w, float musicVolume = 0.5f);
     // Scheme icons from "Controls", then the sound icons and volumes (music 0.8) from "SoundControl".
     void SetValues(ht::World& w);
     // Toggles sound; returns whether sound is now on. `soundOn` is the caller's view of the current state.

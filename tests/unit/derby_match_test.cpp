@@ -1,0 +1,188 @@
+// Whole derbies through the real game loop, physics and contacts: on every arena the player's car, on the
+// autopilot (ramming the nearest computer car), fights the computer cars until a win, a loss or the clock
+// runs out; the damage comes from real contacts, the win pays, and no car leaves the arena but by falling
+// into its fall volume.
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/AIDriver.h"
+#include "engine/vehicle/CarController.h"
+#include "game/Game.h"
+#include "game/core/Autopilot.h"
+#include "game/core/GameManager.h"
+#include "game/core/Keys.h"
+#include "game/modes/derby/DerbyCars.h"
+#include "game/modes/derby/DerbyModeIGM.h"
+#include "game/modes/derby/LevelDataDerbyModeScript.h"
+#include "game/modes/derby/levels/DerbyLevelData.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+
+namespace game {
+namespace {
+
+constexpr int kArenas = 8;
+constexpr int kCar = 13;
+
+struct Match {
+    enum { Won, Lost, TimeUp, Unfinished } end = Unfinished;
+    double seconds = 0;
+    int opponents = 0, wrecked = 0;
+    int playerHealth = 0;
+    int damageDealt = 0;  // health the computer cars lost
+    int falls = 0;        // chances the player used
+    int balanceBefore = 0, balanceAfter = 0;
+    bool leftTheArena = false;  // a car far outside the arena without having fallen below its floor
+    std::string where;
+};
+
+const char* EndName(const Match& m) {
+    switch (m.end) {
+        case Match::Won:
+            return "won";
+        case Match::Lost:
+            return "lost";
+        case Match::TimeUp:
+            return "time up";
+        default:
+            return "unfinished";
+    }
+}
+
+Match Play(int level, int car) {
+    LaunchOptions o;
+    o.headless = true;
+    o.adsMode = "off";
+    Game g(std::move(o));
+    auto& w = g.world();
+    w.prefs().SetInt(Keys::CurrentLevel, level);
+    w.prefs().SetInt(Keys::SelectedVehicle, car);
+    w.prefs().SetInt(Keys::TotalPoint, 1000);
+    EXPECT_TRUE(g.Start("DerbyMode"));
+    GameManager::instance->currentMode = Mode::Derby;
+    w.Frame(1.f / 60);
+    DerbyModeIGM* m = DerbyModeIGM::instance;
+    Match r;
+    if (!m || !m->Player || !m->levelRecord()) {
+        ADD_FAILURE() << "arena " << level << " did not start";
+        return r;
+    }
+    LevelDataDerbyModeScript* record = m->levelRecord();
+    const DerbyLevelData& arena = *record->data;
+    r.opponents = static_cast<int>(m->AICar.size());
+    r.balanceBefore = w.prefs().GetInt(Keys::TotalPoint, 0);
+    std::map<ht::GameObject*, aiDerbyScript*> cars;
+    for (ht::GameObject* c : m->AICar)
+        cars[c] = c->GetComponent<aiDerbyScript>();
+    std::string error;
+    EXPECT_TRUE(Autopilot::Engage(*m->Player, std::nullopt, error)) << error;
+    m->startTheRace();
+
+    const float reach = std::max(arena.floor.width, arena.floor.length) * 0.5f + 25;
+    const double cap = 6 + record->LevelTimer + 5;
+    const double start = w.time().time;
+    static const bool trace = std::getenv("HT_DERBY_TRACE") != nullptr;
+    int healthLost = 0;
+    std::map<aiDerbyScript*, int> lastHealth;
+    for (auto& [obj, ai] : cars)
+        lastHealth[ai] = ai->Health;
+    int rocketsFired = 0;
+    while (w.time().time - start < cap) {
+        w.Frame(1.f / 60);
+        // The player fires whatever rockets are in stock, one every few seconds.
+        if (m->startGame && !m->GameFinished && m->numberRocket > 0 && w.time().frameCount % 180 == 0) {
+            m->ClickButtonRocket();
+            ++rocketsFired;
+        }
+        if (m->timeFinishedPanel && m->timeFinishedPanel->activeSelf()) {
+            r.end = Match::TimeUp;
+            break;
+        }
+        if (m->MissionCompletePanel && m->MissionCompletePanel->activeSelf()) {
+            r.end = Match::Won;
+            break;
+        }
+        if (m->MissionFailPanel && m->MissionFailPanel->activeSelf()) {
+            r.end = Match::Lost;
+            break;
+        }
+        // Every car still in play stays over the arena unless it is falling into the fall volume.
+        for (ht::GameObject* c : m->AICar) {
+            ht::Vec3 p = c->transform().position();
+            bool below = p.y < arena.floor.height - 2;
+            if (!below && (std::fabs(p.x) > reach || std::fabs(p.z) > reach)) {
+                r.leftTheArena = true;
+                r.where = fmt::format("{} at ({:.0f}, {:.0f}, {:.0f})", c->name, p.x, p.y, p.z);
+            }
+        }
+        for (auto& [ai, h] : lastHealth) {
+            if (ai->Health < h) healthLost += h - ai->Health;
+            h = ai->Health;
+        }
+        static int chances = 2;
+        if (trace && m->TotalChancesleft != chances && m->Player) {
+            ht::Vec3 p = m->Player->transform().position();
+            std::cout << fmt::format("fall at ({:.1f}, {:.1f}, {:.1f})\n", p.x, p.y, p.z);
+        }
+        chances = m->TotalChancesleft;
+        if (trace && m->Player) {
+            static ht::Vec3 last(0.f);
+            ht::Vec3 p = m->Player->transform().position();
+            if (p.y < arena.floor.height - 1.5f && last.y >= arena.floor.height - 1.5f)
+                std::cout << fmt::format(
+                    "below floor at ({:.1f}, {:.1f}, {:.1f}) from ({:.1f}, {:.1f}, {:.1f})\n", p.x, p.y, p.z,
+                    last.x, last.y, last.z);
+            last = p;
+        }
+        if (trace && w.time().frameCount % 120 == 0) {
+            std::string line = fmt::format("t {:5.1f} you {:3}", m->FightTime(),
+                                           m->playerScript() ? m->playerScript()->Health : -1);
+            for (ht::GameObject* c : m->AICar) {
+                auto* d = c->GetComponent<ht::AIDriver>();
+                line += fmt::format(
+                    "  {}:{} {}{:.0f}kmh", c->name.substr(9), c->GetComponent<aiDerbyScript>()->Health,
+                    d && d->mode == 1 ? "chase " : "", c->GetComponent<ht::CarController>()->speedKmh());
+            }
+            std::cout << line << "\n";
+        }
+    }
+    r.seconds = m->FightTime();
+    r.wrecked = r.opponents - static_cast<int>(m->AICar.size());
+    r.damageDealt = healthLost;
+    r.playerHealth = m->playerScript() ? m->playerScript()->Health : 0;
+    r.falls = 2 - m->TotalChancesleft;
+    if (r.end == Match::Won) {
+        m->CollectReward();
+        r.balanceAfter = w.prefs().GetInt(Keys::TotalPoint, 0);
+    }
+    return r;
+}
+
+class DerbyArenas : public ::testing::TestWithParam<int> {};
+
+TEST_P(DerbyArenas, TheAutopilotsMatchEndsWithinTheClockByRealContacts) {
+    const int level = GetParam();
+    Match r = Play(level, kCar);
+    std::cout << fmt::format(
+        "[derby] arena {} car {}: {} after {:.1f} s, {}/{} wrecked, damage dealt {}, player health {}, "
+        "falls {}\n",
+        level, kCar, EndName(r), r.seconds, r.wrecked, r.opponents, r.damageDealt, r.playerHealth, r.falls);
+    EXPECT_NE(r.end, Match::Unfinished) << "the match did not end";
+    EXPECT_GT(r.damageDealt, 0) << "no contact hurt a computer car";
+    EXPECT_FALSE(r.leftTheArena) << r.where;
+    if (r.end == Match::Won) {
+        EXPECT_EQ(r.wrecked, r.opponents);
+        // 500 for the win and the run's coins, paid once.
+        EXPECT_GE(r.balanceAfter - r.balanceBefore, DerbyModeIGM::kWinPoints);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Derby, DerbyArenas, ::testing::Range(1, kArenas + 1));
+
+}  // namespace
+}  // namespace game
