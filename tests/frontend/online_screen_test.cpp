@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -26,6 +27,12 @@ struct Match {
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             fe->Frame(1 / 60.f);
+    }
+    // Game time without drawing (a big window draws slowly on a software GPU); the last frames are drawn.
+    void Run(int n) {
+        for (int i = 0; i < n - 10; ++i)
+            world().Frame(1 / 60.f);
+        Frames(std::min(n, 10));
     }
     Pixels Shot(const std::string& name) {
         fe->RequestCapture();
@@ -53,7 +60,8 @@ Match Start(const std::string& name, int width, int height) {
     m.fe = Frontend::Create(m.world(), fo);
     EXPECT_TRUE(m.fe);
     for (int i = 0; i < 900 && !game::DerbyModeOnlineManager::instance; ++i)
-        m.Frames(1);
+        m.world().Frame(1 / 60.f);
+    m.Frames(2);
     return m;
 }
 
@@ -68,7 +76,7 @@ TEST(OnlineScreen, CoverScoreboardAndResult) {
     Match m = Start("online", 1280, 720);
     auto* mgr = game::DerbyModeOnlineManager::instance;
     ASSERT_TRUE(mgr);
-    m.Frames(60 * 4);  // three players in
+    m.Run(60 * 4);  // three players in
     Pixels cover = m.Shot("online_cover");
     ASSERT_EQ(cover.width, 1280);
     // The title in gold and the count in the middle of a dark screen.
@@ -76,10 +84,10 @@ TEST(OnlineScreen, CoverScoreboardAndResult) {
     EXPECT_GT(CountPixels(cover, 0, 0, 1280, 720, [](Rgb c) { return c.r + c.g + c.b < 90; }),
               1280 * 720 / 2);
 
-    m.Frames(60 * 5);
+    m.Run(60 * 5);
     ASSERT_TRUE(mgr->joined());
     mgr->startTheRace();
-    m.Frames(60 * 8);
+    m.Run(60 * 8);
     Pixels play = m.Shot("online_play");
     // The scoreboard, top right: six lines of bright names over its dark back.
     EXPECT_GT(CountPixels(play, 960, 100, 1280, 440, Bright), 1200);
@@ -91,7 +99,7 @@ TEST(OnlineScreen, CoverScoreboardAndResult) {
             s->Health = 0;
             s->CheckExplodeCarAI();
         }
-    m.Frames(60 * 4);
+    m.Run(60 * 4);
     Pixels result = m.Shot("online_result");
     // The rank in gold on the result panel.
     EXPECT_GT(CountPixels(result, 560, 230, 760, 330, Gold), 300);
@@ -101,9 +109,9 @@ TEST(OnlineScreen, ScoreboardAt4K) {
     Match m = Start("online_4k", 3840, 2160);
     auto* mgr = game::DerbyModeOnlineManager::instance;
     ASSERT_TRUE(mgr);
-    m.Frames(60 * 9);
+    m.Run(60 * 9);
     mgr->startTheRace();
-    m.Frames(60 * 7);
+    m.Run(60 * 7);
     Pixels play = m.Shot("online_play_4k");
     ASSERT_EQ(play.width, 3840);
     // Three times the size in each direction: the names cover about nine times the pixels.

@@ -6,8 +6,8 @@
 #include "game/Game.h"
 #include "game/core/Autopilot.h"
 #include "game/core/GameManager.h"
+#include "game/modes/derby/LevelDataDerbyModeScript.h"
 #include "game/modes/online/DerbyModeOnlineManager.h"
-#include "game/modes/online/OnlineArena.h"
 #include "game/modes/online/OnlineCombatants.h"
 #include "game/modes/online/ProfileCar.h"
 
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <map>
 #include <set>
 
 namespace game {
@@ -58,16 +59,23 @@ Match Play(std::uint32_t seed) {
     m->startTheRace();
     std::string error;
     EXPECT_TRUE(Autopilot::Engage(*m->Player, std::nullopt, error)) << error;
-    const OnlineArenaRecord* arena = m->levelRecord();
-    const float edge = arena->halfSize + 1.5f;
-    std::set<const ht::GameObject*> fell;
+    const LevelDataDerbyModeScript* arena = m->levelRecord();
+    // The boundary stands round the floor: a car may lean over it, not get past it.
+    const ht::Vec3 centre = arena->centre;
+    const ht::Vec3 half = arena->boundary->transform().localScale * 0.5f + ht::Vec3(2.f);
+    // A car past the boundary is on its way down to the fall volume (put back, pushed out or a chance
+    // spent); one still up there a few seconds later got out some other way.
+    std::map<const ht::GameObject*, double> outSince;
     auto check = [&](ht::GameObject* car, const std::string& who) {
         if (!car || car->destroyed()) return;
-        ht::Vec3 p = car->transform().position();
-        bool inside = std::abs(p.x) < edge && std::abs(p.z) < edge && p.y > -1.5f;
-        // The one way out: over the wall into the fall volume (put back, pushed out or a chance spent).
-        if (!inside && p.y < -1.5f) fell.insert(car);
-        if (!inside && !fell.count(car) && out.escapes.size() < 5)
+        ht::Vec3 p = car->transform().position() - centre;
+        bool inside = std::abs(p.x) < half.x && std::abs(p.z) < half.z;
+        if (inside || p.y < -1.5f) {
+            outSince.erase(car);
+            return;
+        }
+        auto [at, fresh] = outSince.try_emplace(car, w.time().time);
+        if (w.time().time - at->second > 4 && out.escapes.size() < 5)
             out.escapes.push_back(
                 fmt::format("{} at ({:.1f}, {:.1f}, {:.1f}) t={:.1f}", who, p.x, p.y, p.z, w.time().time));
     };

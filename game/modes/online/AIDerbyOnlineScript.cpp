@@ -2,6 +2,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/CarController.h"
+#include "game/modes/derby/DerbyDamage.h"
 #include "game/modes/online/DerbyModeOnlineManager.h"
 #include "game/modes/online/OnlineCombatants.h"
 
@@ -24,6 +25,13 @@ ht::Vec3 FirstPoint(const ht::Collision& c, const ht::GameObject& self) {
 }
 
 }  // namespace
+
+void TakePickup(ht::GameObject& pickup) {
+    if (auto* heart = pickup.GetComponent<HeartControll>())
+        heart->CallDistroy();
+    else
+        pickup.SetActive(false);
+}
 
 void AIDerbyOnlineScript::Describe(ht::TypeBuilder<AIDerbyOnlineScript>& t) {
     t.Field("IDAICar", &AIDerbyOnlineScript::IDAICar)
@@ -50,7 +58,7 @@ void AIDerbyOnlineScript::Start() {
     AIControllerScript = gameObject().GetComponent<ht::AIDriver>();
     carController = gameObject().GetComponent<ht::CarController>();
     RB = gameObject().GetComponent<ht::Rigidbody>();
-    parts.Find(gameObject());
+    look = gameObject().GetComponent<DerbyCarLook>();
 }
 
 void AIDerbyOnlineScript::OnDisable() {
@@ -61,7 +69,7 @@ void AIDerbyOnlineScript::OnDisable() {
 void AIDerbyOnlineScript::Damaged() {
     fillamount = static_cast<float>(Health) / 100.f;
     if (healthImage) healthImage->fillAmount = std::clamp(fillamount, 0.f, 1.f);
-    parts.ShowDamage(Health);
+    if (look) DerbyEffectsStage(Health, look->Smoke, look->fireSmoke);
 }
 
 void AIDerbyOnlineScript::Wreck(const ht::Vec3* push, const ht::Vec3& at, bool looseWheels) {
@@ -69,8 +77,17 @@ void AIDerbyOnlineScript::Wreck(const ht::Vec3* push, const ht::Vec3& at, bool l
     vehicleDestroyed = true;
     // A running outside-area sequence sees the health gone and ends by itself.
     outsideDamageRunning = false;
-    if (!looseWheels) parts.wheelModels = {};  // the push-out wreck keeps its wheels on
-    WreckCar(gameObject(), parts, push, at);
+    if (AIControllerScript) AIControllerScript->SetEnabled(false);
+    if (look) {
+        WreckKind kind;
+        kind.push = push != nullptr;
+        if (push) kind.velocityChange = *push;
+        kind.looseWheels = looseWheels;
+        kind.detachWheels = looseWheels && push && push->y > 3;  // the held push throws them clear
+        look->Wreck(kind, at);
+    } else {
+        gameObject().tag = "Untagged";
+    }
     Invoke("RemoveCar", kRemoveDelay);
     if (gamescript) gamescript->RemoveCar(&gameObject(), IDAICar, nameCar);
 }
@@ -93,6 +110,7 @@ void AIDerbyOnlineScript::OnCollisionEnter(const ht::Collision& c) {
     }
     if (glm::length(c.relativeVelocity) > kHitSpeed) {
         Health -= DecreasingValue;
+        if (look) look->Hit(at, glm::length(c.relativeVelocity));
         if (RB) RB->AddForceAtPosition(push, at, ht::ForceMode::VelocityChange);
     }
     Damaged();
@@ -143,15 +161,20 @@ void AIDerbyOnlineScript::OnTriggerEnter(ht::GameObject& other) {
         outside_ = 0;
         outsideDamageRunning = false;
     } else if (other.CompareTag("life")) {
-        other.SetActive(false);
+        TakePickup(other);
         if (gamescript) gamescript->startSpawnHealthObj();
         Health = std::min(Health + 40, 100);
         fillamount = static_cast<float>(Health) / 100.f;
         if (healthImage) healthImage->fillAmount = fillamount;
-        parts.ClearDamage();
-    } else if (other.CompareTag("Coin") || other.CompareTag("BulletRocket")) {
+        if (look) {
+            if (look->Smoke) look->Smoke->SetActive(false);
+            if (look->fireSmoke) look->fireSmoke->SetActive(false);
+        }
+    } else if (other.CompareTag("Coin")) {
         // Taken away from the player; the opponent gains nothing.
-        other.SetActive(false);
+        if (auto* coin = other.GetComponent<CoinDerby>()) coin->Reset();
+    } else if (other.CompareTag("BulletRocket")) {
+        if (auto* pickup = other.GetComponent<BulletDerby>()) pickup->Hint();
     }
 }
 

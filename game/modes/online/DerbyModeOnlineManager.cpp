@@ -13,11 +13,11 @@
 #include "game/modes/common/LevelClock.h"
 #include "game/modes/common/ModeSky.h"
 #include "game/modes/common/RunOperations.h"
+#include "game/modes/derby/DerbyPickups.h"
+#include "game/modes/derby/LevelDataDerbyModeScript.h"
 #include "game/modes/online/OnlineArena.h"
 #include "game/modes/online/OnlineCombatants.h"
-#include "game/modes/online/OnlineStandIns.h"
 #include "game/modes/online/ProfileCar.h"
-#include "game/modes/online/SafeAreaWalls.h"
 #include "game/services/ads/AdsManager.h"
 
 #include <fmt/format.h>
@@ -136,7 +136,7 @@ void DerbyModeOnlineManager::OnDisable() {
     StopAllCoroutines();
 }
 
-OnlineArenaRecord* DerbyModeOnlineManager::levelRecord() const {
+LevelDataDerbyModeScript* DerbyModeOnlineManager::levelRecord() const {
     if (currentLevel < 0 || currentLevel >= static_cast<int>(LevlesScript.size())) return nullptr;
     return LevlesScript[static_cast<std::size_t>(currentLevel)];
 }
@@ -199,9 +199,14 @@ void DerbyModeOnlineManager::setEnviornment() {
     // The stored level is read and left alone: the match always plays arena 5.
     (void)world().prefs().GetInt(Keys::CurrentLevel, 0);
     currentLevel = kArenaIndex;
-    OnlineArenaRecord* record = levelRecord();
+    LevelDataDerbyModeScript* record = levelRecord();
     if (!record) return;
-    record->gameObject().SetActive(true);
+    record->gameObject().SetActive(true);  // builds the arena from its file
+    if (!record->built()) return;
+    boxWarning = PrepareSafeArea(*record);
+    // The arena's own surfaces and dressings unless the scene gives others.
+    if (enviornmentMeshRenderer.empty()) enviornmentMeshRenderer = record->dressable;
+    if (enviornmentMaterial.empty()) enviornmentMaterial = record->dressings;
     spawnPoint = record->spawnPoint.empty() ? nullptr : record->spawnPoint[0];
     timer = record->LevelTimer;
     if (!enviornmentMaterial.empty()) {
@@ -266,7 +271,7 @@ ht::Coroutine DerbyModeOnlineManager::SpawnOpponentVehicle() {
     positionpanel.assign(static_cast<std::size_t>(maxAICar), nullptr);
     listCurrentName.clear();
     co_await ht::WaitForSeconds(kFirstJoin);
-    OnlineArenaRecord* record = levelRecord();
+    LevelDataDerbyModeScript* record = levelRecord();
     ht::Transform* camera = drivingCamera ? &drivingCamera->transform() : nullptr;
     for (int i = 0; i < maxAICar && record; ++i) {
         auto slot = static_cast<std::size_t>(i);
@@ -376,7 +381,7 @@ ht::Coroutine DerbyModeOnlineManager::StartingRace() {
 
 void DerbyModeOnlineManager::startRace() {
     HoldCar(Player, false);
-    OnlineArenaRecord* record = levelRecord();
+    LevelDataDerbyModeScript* record = levelRecord();
     int release = record ? std::min<int>(record->totalAICars, static_cast<int>(AICar.size())) : 0;
     for (int i = 0; i < release; ++i)
         HoldCar(AICar[static_cast<std::size_t>(i)], false);
@@ -399,7 +404,7 @@ void DerbyModeOnlineManager::chasePlayer() {
 
 ht::Coroutine DerbyModeOnlineManager::SpawnHealthObject() {
     co_await ht::WaitForSeconds(respawingtime);
-    OnlineArenaRecord* record = levelRecord();
+    LevelDataDerbyModeScript* record = levelRecord();
     if (!record || record->HealthSpawnPoint.empty() || !healthobject) co_return;
     ht::Transform* at = record->HealthSpawnPoint[static_cast<std::size_t>(
         world().random().Range(0, static_cast<int>(record->HealthSpawnPoint.size())))];
@@ -433,9 +438,12 @@ void DerbyModeOnlineManager::ClickButtonRocket() {
     numberRocket -= 1;
     SetTextNumberRocket();
     if (!rocketTemplate) return;
-    ht::GameObject& rocket = rocketTemplate(world(), Player->transform().position());
+    ht::GameObject& rocket = rocketTemplate(world(), Player->transform().position(), ht::Quat(1, 0, 0, 0));
     bool moveLeft = world().random().Range(0, 2) == 1;
-    if (auto* r = rocket.GetComponent<OnlineRocket>()) r->SetUp(&target->transform(), moveLeft);
+    if (auto* r = rocket.GetComponent<Rocket>()) {
+        if (auto* ps = playerScript()) r->launchPoint = ps->posRocketUp;
+        r->SetUp(target, moveLeft);
+    }
 }
 
 void DerbyModeOnlineManager::EarnRocket() {
@@ -476,7 +484,7 @@ void DerbyModeOnlineManager::Update() {
         if (WarningSound) WarningSound->Play();
         if (boxWarning) {
             boxWarning->SetActive(true);
-            if (auto* box = boxWarning->GetComponent<SafeAreaWalls>()) box->CallStart();
+            if (auto* box = boxWarning->GetComponent<BoxWarning>()) box->CallStart();
         }
     }
 }

@@ -24,9 +24,8 @@ class FollowCamera;
 
 namespace game {
 
-class OnlineArenaRecord;
+class LevelDataDerbyModeScript;
 class ProfileCar;
-class SafeAreaWalls;
 class AIDerbyOnlineScript;
 class PlayerDerbyOnlineScript;
 
@@ -45,7 +44,7 @@ class DerbyModeOnlineManager : public ht::Component {
     bool Rotateskybox = true;
     float skyboxRotationSpeed = 0.5f;
     ht::FollowCamera* drivingCamera = nullptr;
-    std::vector<OnlineArenaRecord*> LevlesScript;
+    std::vector<LevelDataDerbyModeScript*> LevlesScript;
     std::vector<OnlineCarTemplate> PlayerVehicles;
     std::vector<OnlineCarTemplate> OpponentPlayers;  // five, one per joining player
     std::vector<ht::MeshRenderer*> enviornmentMeshRenderer;
@@ -95,8 +94,8 @@ class DerbyModeOnlineManager : public ht::Component {
     ht::GameObject* rocketButton = nullptr;
     ht::GameObject* profileCarParentGamePlay = nullptr;
     std::function<ht::GameObject&(ht::World&, ht::GameObject& parent)> profileCarFrefab;
-    std::function<ht::GameObject&(ht::World&, const ht::Vec3&, const ht::Quat&)> healthobject;
-    std::function<ht::GameObject&(ht::World&, const ht::Vec3&)> rocketTemplate;
+    OnlineCarTemplate healthobject;
+    OnlineCarTemplate rocketTemplate;
     std::vector<ht::GameObject*> OptionalItems;
     ht::Image* imageCarPlayer = nullptr;
     ht::Image* HealthImage = nullptr;  // the player's health bar
@@ -174,7 +173,7 @@ class DerbyModeOnlineManager : public ht::Component {
     void playButtonSound() { settings.PlayClick(); }
     void playButtonBackSound() { settings.PlayBack(); }
 
-    OnlineArenaRecord* levelRecord() const;
+    LevelDataDerbyModeScript* levelRecord() const;
     PlayerDerbyOnlineScript* playerScript() const;
     // The joining is over: the starting offer may start the match.
     bool joined() const { return joined_; }

@@ -1,6 +1,6 @@
 #pragma once
-// The online match's route for the autopilot: a loop round the middle of the arena, crossed by every
-// opponent's route, driven at a brawler's pace.
+// The online match's route for the autopilot: a fight, as in the offline derby: it rams the nearest
+// opponent still in the match and, with none, circles the arena's first route.
 
 #include "game/core/AutopilotRoute.h"
 

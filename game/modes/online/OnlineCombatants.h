@@ -6,8 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
-
-#include <array>
+#include "game/modes/derby/DerbyPickups.h"
 
 namespace ht {
 class AIDriver;
@@ -18,27 +17,12 @@ class Rigidbody;
 namespace game {
 
 class DerbyModeOnlineManager;
+class DerbyCarLook;
 
-// Smoke, fire and the explosion of one car, and its wheels; found on the car by name.
-struct CarWreckParts {
-    ht::GameObject* SmokeBlast = nullptr;
-    ht::GameObject* Smoke = nullptr;
-    ht::GameObject* fireSmoke = nullptr;
-    std::array<ht::Transform*, 4> wheelModels{};  // front left, front right, rear left, rear right
-    ht::GameObject* wheelColliders = nullptr;
+// A health pickup taken: a dropping heart goes, anything else is hidden.
+void TakePickup(ht::GameObject& pickup);
 
-    void Find(ht::GameObject& car);
-    // Smoke at 21 to 40 health, fire at 20 and below; above 40 nothing changes.
-    void ShowDamage(int health) const;
-    // Health given back: both smoke and fire go.
-    void ClearDamage() const;
-};
-
-// The wreck shared by both cars: the tag "Untagged", wheels off as loose parts, the controller and driver
-// off, the explosion; `push` (a velocity change at `at`, world axes) when the path gives one.
-void WreckCar(ht::GameObject& car, CarWreckParts& parts, const ht::Vec3* push, const ht::Vec3& at);
-
-class AIDerbyOnlineScript : public ht::Component {
+class AIDerbyOnlineScript : public ht::Component, public RocketTarget {
     HT_COMPONENT(AIDerbyOnlineScript)
   public:
     int IDAICar = 0;
@@ -57,12 +41,12 @@ class AIDerbyOnlineScript : public ht::Component {
     bool PlayerHitting = false;
     bool outsideDamageRunning = false;
     float timeNextMinusBlood = 3;
-    CarWreckParts parts;
+    DerbyCarLook* look = nullptr;  // smoke, fire, sparks and the wreck
 
     // A push made after the player's last contact within this long ends the car instead of a respawn.
     static constexpr double kPushOutMemory = 3;
 
-    void HitDameRocket();
+    void HitDameRocket() override;
     void HitDameBoxWarning();
     void CheckExplodeCarAI();
     void Respawn();
@@ -101,7 +85,7 @@ class PlayerDerbyOnlineScript : public ht::Component {
     ht::Transform* posRocketUp = nullptr;
     bool outsideDamageRunning = false;
     float timeNextMinusBlood = 3;
-    CarWreckParts parts;
+    DerbyCarLook* look = nullptr;  // smoke, fire, sparks and the wreck
 
     void HitDameBoxWarning();
     void RemoveCar();
@@ -118,6 +102,7 @@ class PlayerDerbyOnlineScript : public ht::Component {
   private:
     ht::Coroutine MinusBlood();
     void ShowHealth();
+    void ShowDamage();
     void Wreck(const ht::Vec3* push, const ht::Vec3& at);
     ht::CoroutineId outside_ = 0;
 };

@@ -12,13 +12,13 @@
 #include "game/modes/common/LevelSceneParts.h"
 #include "game/modes/common/LevelShortcuts.h"
 #include "game/modes/common/ModeSceneUi.h"
+#include "game/modes/derby/DerbyArenaObjects.h"
+#include "game/modes/derby/DerbyDamage.h"
+#include "game/modes/derby/DerbyScene.h"
 #include "game/modes/online/DerbyModeOnlineManager.h"
-#include "game/modes/online/OnlineArena.h"
 #include "game/modes/online/OnlineAutopilot.h"
 #include "game/modes/online/OnlineCombatants.h"
-#include "game/modes/online/OnlineStandIns.h"
 #include "game/modes/online/ProfileCar.h"
-#include "game/modes/online/SafeAreaWalls.h"
 
 #include <fmt/format.h>
 
@@ -30,26 +30,6 @@ namespace pal = ui::palette;
 
 // The opponents' cars, one garage car each, in join order.
 constexpr int kOpponentCars[5] = {3, 8, 5, 12, 1};
-
-// Smoke, fire and the explosion over the bonnet, hidden until the damage shows them.
-void AddDamageLooks(ht::World& w, ht::GameObject& car) {
-    auto part = [&](const char* name, ht::Vec3 at, ht::Vec3 size, ht::Color c) {
-        auto& o = w.CreateObject(name, &car.transform());
-        o.transform().localPosition = at;
-        o.transform().localScale = size;
-        auto& r = o.AddComponent<ht::MeshRenderer>();
-        r.mesh = UnitCube(name, c);
-        auto mat = std::make_shared<ht::Material>("Unlit");
-        mat->name = name;
-        mat->SetColor(c);
-        r.materials.push_back(std::move(mat));
-        r.castShadows = false;
-        o.SetActive(false);
-    };
-    part("Smoke", {0, 1.6f, 1.2f}, {0.8f, 0.8f, 0.8f}, {0.45f, 0.45f, 0.48f, 0.75f});
-    part("fireSmoke", {0, 1.6f, 1.2f}, {0.9f, 1.1f, 0.9f}, {1.f, 0.45f, 0.08f, 0.85f});
-    part("SmokeBlast", {0, 1.4f, 0}, {2.6f, 2.f, 3.4f}, {1.f, 0.75f, 0.2f, 0.6f});
-}
 
 void AddRocketPoints(ht::World& w, ht::GameObject& car) {
     const std::pair<const char*, ht::Vec3> points[] = {
@@ -105,21 +85,11 @@ void BuildOnlineDerbyScene(ht::World& w) {
     m.drivingCamera = &follow;
     auto* camera = &follow.transform();
 
-    ht::GameObject& floor = BuildOnlineArena(w, m.LevlesScript);
-    m.enviornmentMeshRenderer = {floor.GetComponent<ht::MeshRenderer>()};
-    for (ht::Color c : {ht::Color{0.42f, 0.4f, 0.37f, 1}, ht::Color{0.36f, 0.42f, 0.33f, 1},
-                        ht::Color{0.45f, 0.38f, 0.3f, 1}}) {
-        auto mat = std::make_shared<ht::Material>("Standard");
-        mat->name = "ArenaFloor";
-        mat->SetColor(c);
-        m.enviornmentMaterial.push_back(std::move(mat));
-    }
-    OnlineArenaRecord* arena = m.LevlesScript[DerbyModeOnlineManager::kArenaIndex];
-    m.boxWarning = &BuildSafeArea(w, arena->halfSize + 1, 6);
+    AddDerbyLevelRecords(w, m.LevlesScript);
 
     m.PlayerVehicles = PlayerCarTemplates([&w](ht::GameObject& car) {
         car.AddComponent<PlayerDerbyOnlineScript>();
-        AddDamageLooks(w, car);
+        DerbyCarLook::AddTo(w, car);
         AddRocketPoints(w, car);
     });
     for (int i = 0; i < 5; ++i) {
@@ -133,19 +103,15 @@ void BuildOnlineDerbyScene(ht::World& w) {
                 ai.loop = true;
                 ai.maxSpeed = 70;
                 car.AddComponent<AIDerbyOnlineScript>();
-                AddDamageLooks(world, car);
+                DerbyCarLook::AddTo(world, car);
                 auto& engine = car.AddComponent<EngineSound>();
                 engine.volume = 0.3f;
                 engine.listener = camera;
                 return car;
             });
     }
-    m.healthobject = [](ht::World& world, const ht::Vec3& at, const ht::Quat& rot) -> ht::GameObject& {
-        return MakeHealthPickup(world, at, rot);
-    };
-    m.rocketTemplate = [](ht::World& world, const ht::Vec3& at) -> ht::GameObject& {
-        return MakeRocket(world, at);
-    };
+    m.healthobject = DerbyHealthTemplate();
+    m.rocketTemplate = DerbyRocketTemplate();
 
     // ---- HUD
     HudCanvas hc = BuildHudCanvas(w);

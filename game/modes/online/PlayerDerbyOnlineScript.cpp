@@ -3,6 +3,7 @@
 #include "engine/vehicle/CarController.h"
 #include "game/core/SoundManager.h"
 #include "game/hud/UIGamePlay.h"
+#include "game/modes/derby/DerbyDamage.h"
 #include "game/modes/online/DerbyModeOnlineManager.h"
 #include "game/modes/online/OnlineCombatants.h"
 
@@ -29,7 +30,7 @@ void PlayerDerbyOnlineScript::Start() {
     managerScript = DerbyModeOnlineManager::instance;
     carController = gameObject().GetComponent<ht::CarController>();
     RB = gameObject().GetComponent<ht::Rigidbody>();
-    parts.Find(gameObject());
+    look = gameObject().GetComponent<DerbyCarLook>();
     auto point = [this](const char* name) { return transform().Find(name); };
     posRocketLeft = point("posRocketLeft");
     posRocketRight = point("posRocketRight");
@@ -47,12 +48,23 @@ void PlayerDerbyOnlineScript::ShowHealth() {
         managerScript->HealthImage->fillAmount = std::clamp(static_cast<float>(Health) / 100.f, 0.f, 1.f);
 }
 
+void PlayerDerbyOnlineScript::ShowDamage() {
+    if (look) DerbyEffectsStage(Health, look->Smoke, look->fireSmoke);
+}
+
 void PlayerDerbyOnlineScript::Wreck(const ht::Vec3* push, const ht::Vec3& at) {
     if (vehicleDestroyed) return;
     vehicleDestroyed = true;
     outsideDamageRunning = false;
     if (managerScript) managerScript->SetUpEffectWarning(false);
-    WreckCar(gameObject(), parts, push, at);
+    if (look) {
+        WreckKind kind;
+        kind.push = push != nullptr;
+        if (push) kind.velocityChange = *push;
+        look->Wreck(kind, at);
+    } else {
+        gameObject().tag = "Untagged";
+    }
     Invoke("RemoveCar", kRemoveDelay);
     if (managerScript) managerScript->MissionFail();
 }
@@ -69,7 +81,10 @@ void PlayerDerbyOnlineScript::OnCollisionEnter(const ht::Collision& c) {
             if (managerScript) managerScript->showCarckPanel();
             Health -= 10;
             ShowHealth();
-            parts.ShowDamage(Health);
+            ShowDamage();
+            if (look)
+                look->Hit(c.contacts.empty() ? transform().position() : c.contacts.front().point,
+                          glm::length(c.relativeVelocity));
         } else {
             const ht::Vec3 push(0, 3, 3);
             Wreck(&push, c.contacts.empty() ? transform().position() : c.contacts.front().point);
@@ -81,18 +96,21 @@ void PlayerDerbyOnlineScript::OnTriggerEnter(ht::GameObject& other) {
     if (other.CompareTag("collider")) {
         if (managerScript) managerScript->playerHit();
     } else if (other.CompareTag("life")) {
-        other.SetActive(false);
+        TakePickup(other);
         if (managerScript) managerScript->startSpawnHealthObj();
         Health = std::min(Health + 40, 100);
         ShowHealth();
-        parts.ClearDamage();
-        parts.ShowDamage(Health);
+        if (look) {
+            if (look->Smoke) look->Smoke->SetActive(false);
+            if (look->fireSmoke) look->fireSmoke->SetActive(false);
+        }
+        ShowDamage();
     } else if (other.CompareTag("Coin")) {
         if (SoundManager::instance) SoundManager::instance->CallSourceCoin();
-        other.SetActive(false);
+        if (auto* coin = other.GetComponent<CoinDerby>()) coin->Reset();
         if (UIGamePlay::instance) UIGamePlay::instance->EarnCoinGameplay();
     } else if (other.CompareTag("BulletRocket")) {
-        other.SetActive(false);
+        if (auto* pickup = other.GetComponent<BulletDerby>()) pickup->Hint();
         if (managerScript) managerScript->EarnRocket();
     } else if (other.CompareTag("WallDestroy") && outside_) {
         StopCoroutine(outside_);
@@ -124,7 +142,7 @@ void PlayerDerbyOnlineScript::HitDameBoxWarning() {
     if (managerScript && managerScript->theMatchIsOver) return;
     Health -= 10;
     ShowHealth();
-    parts.ShowDamage(Health);
+    ShowDamage();
     if (Health <= 0) Wreck(nullptr, transform().position());
 }
 
