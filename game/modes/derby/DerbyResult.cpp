@@ -5,22 +5,12 @@
 #include "game/core/Keys.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
+#include "game/modes/common/ResultPanel.h"
 #include "game/modes/common/SceneChange.h"
 #include "game/modes/derby/DerbyModeIGM.h"
 #include "game/services/ads/AdsManager.h"
 
 namespace game {
-namespace {
-
-void CountUp(ht::Text* t, int to) {
-    if (!t) return;
-    if (auto* effect = t->gameObject().GetComponent<EffectUpScore>())
-        effect->StartEffect(to);
-    else
-        t->text = std::to_string(to);
-}
-
-}  // namespace
 
 void DerbyModeIGM::LevelFinished() {
     GameFinished = true;
@@ -51,8 +41,8 @@ void DerbyModeIGM::CalculatePoints() {
     int run = UIGamePlay::instance ? UIGamePlay::instance->pointsGamePlay : 0;
     points = run + kWinPoints;
     if (TotalPoints) TotalPoints->text = std::to_string(world().prefs().GetInt(Keys::TotalPoint, 0));
-    CountUp(currentPoints, points);
-    CountUp(txtPointsX3, LevelReward::kAdFactor * points);
+    CountUpScore(currentPoints, points);
+    CountUpScore(txtPointsX3, LevelReward::kAdFactor * points);
 }
 
 void DerbyModeIGM::UnlockNextLevel() {

@@ -2,6 +2,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/CarController.h"
+#include "game/modes/common/RespawnPath.h"
 #include "game/modes/derby/DerbyDamage.h"
 #include "game/modes/online/DerbyModeOnlineManager.h"
 #include "game/modes/online/OnlineCombatants.h"
@@ -221,20 +222,20 @@ void AIDerbyOnlineScript::CheckExplodeCarAI() {
 
 void AIDerbyOnlineScript::Respawn() {
     if (vehicleDestroyed) return;
-    if (RB) {
-        RB->velocity = ht::Vec3(0.f);
-        RB->angularVelocity = ht::Vec3(0.f);
-    }
     ht::GameObject* route = AIControllerScript ? AIControllerScript->waypointContainer : nullptr;
-    if (!route || route->transform().childCount() == 0) return;
+    if (!route || route->transform().childCount() == 0) {
+        if (RB) RB->velocity = ht::Vec3(0.f);
+        return;
+    }
     int n = route->transform().childCount();
     int i = std::clamp(AIControllerScript->currentWaypoint, 0, n - 1);
-    ht::Transform* wp = route->transform().GetChild(i);
-    transform().SetPosition(wp->position() + ht::Vec3(0, 0.5f, 0));
+    ht::Vec3 at = route->transform().GetChild(i)->position() + ht::Vec3(0, 0.5f, 0);
     // Facing along its route, towards the waypoint after.
-    ht::Vec3 ahead = route->transform().GetChild((i + 1) % n)->position();
-    ahead.y = wp->position().y + 0.5f;
-    if (glm::length(ahead - transform().position()) > 1e-3f) transform().LookAt(ahead);
+    ht::Vec3 ahead = route->transform().GetChild((i + 1) % n)->position() - at;
+    ahead.y = 0;
+    ht::Quat facing = glm::length(ahead) > 1e-3f ? glm::quatLookAtLH(glm::normalize(ahead), ht::Vec3(0, 1, 0))
+                                                 : transform().rotation();
+    PutCarAt(transform(), RB, at, facing);
 }
 
 void AIDerbyOnlineScript::RemoveCar() {

@@ -7,6 +7,8 @@
 #include "game/core/Keys.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
+#include "game/modes/common/RespawnPath.h"
+#include "game/modes/common/ResultPanel.h"
 #include "game/modes/common/SceneChange.h"
 #include "game/modes/online/DerbyModeOnlineManager.h"
 #include "game/modes/online/ProfileCar.h"
@@ -21,14 +23,6 @@ constexpr double kCompleteDelay = 3;
 constexpr double kTextSeconds = 2;
 constexpr int kRaceTextSize = 34;
 constexpr int kMatchReward = 500;
-
-void CountUp(ht::Text* t, int to) {
-    if (!t) return;
-    if (auto* effect = t->gameObject().GetComponent<EffectUpScore>())
-        effect->StartEffect(to);
-    else
-        t->text = std::to_string(to);
-}
 
 }  // namespace
 
@@ -90,14 +84,9 @@ void DerbyModeOnlineManager::playerHit() {
         return;
     }
     TotalChancesleft -= 1;
-    if (Player && spawnPoint) {
-        if (auto* rb = Player->GetComponent<ht::Rigidbody>()) {
-            rb->velocity = ht::Vec3(0.f);
-            rb->angularVelocity = ht::Vec3(0.f);
-        }
-        Player->transform().SetPosition(spawnPoint->position());
-        Player->transform().SetRotation(spawnPoint->rotation());
-    }
+    if (Player && spawnPoint)
+        PutCarAt(Player->transform(), Player->GetComponent<ht::Rigidbody>(), spawnPoint->position(),
+                 spawnPoint->rotation());
     if (ChancesLeftText) ChancesLeftText->text = std::to_string(TotalChancesleft);
 }
 
@@ -143,11 +132,7 @@ void DerbyModeOnlineManager::ShowLevelComplete() {
     // 2.
     if (textRankPlayerComplete) textRankPlayerComplete->text = std::to_string(rankPlayer);
     // 3.
-    if (MissionCompletePanel) {
-        MissionCompletePanel->SetActive(true);
-        if (auto* countdown = MissionCompletePanel->GetComponentInChildren<MissionComplete>())
-            countdown->CallStart();
-    }
+    OpenCompletePanel(MissionCompletePanel);
     // 4, 5.
     if (GameManager::instance) GameManager::instance->IncreaseCountWinGame();
     useTimer = false;
@@ -166,8 +151,8 @@ void DerbyModeOnlineManager::CalculatePoints() {
     int run = UIGamePlay::instance ? UIGamePlay::instance->pointsGamePlay : 0;
     points = run + kMatchReward;
     if (TotalPoints) TotalPoints->text = std::to_string(world().prefs().GetInt(Keys::TotalPoint, 0));
-    CountUp(currentPoints, points);
-    CountUp(txtPointsX3, LevelReward::kAdFactor * points);
+    CountUpScore(currentPoints, points);
+    CountUpScore(txtPointsX3, LevelReward::kAdFactor * points);
 }
 
 void DerbyModeOnlineManager::CollectReward() {

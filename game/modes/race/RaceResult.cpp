@@ -9,6 +9,7 @@
 #include "game/core/Keys.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
+#include "game/modes/common/ResultPanel.h"
 #include "game/modes/common/RunOperations.h"
 #include "game/modes/common/SceneChange.h"
 #include "game/modes/race/LevelDataRaceModeScript.h"
@@ -23,14 +24,6 @@ namespace {
 constexpr int kBaseRewardEarly = 50;  // levels up to 3
 constexpr int kBaseReward = 100;
 constexpr double kFinishDelay = 3.0;
-
-void CountUp(ht::Text* t, int to) {
-    if (!t) return;
-    if (auto* effect = t->gameObject().GetComponent<EffectUpScore>())
-        effect->StartEffect(to);
-    else
-        t->text = std::to_string(to);
-}
 
 }  // namespace
 
@@ -102,8 +95,8 @@ void RaceModeIGM::CalculatePoints() {
     int run = UIGamePlay::instance ? UIGamePlay::instance->pointsGamePlay : 0;
     points += (currentLevel <= 3 ? kBaseRewardEarly : kBaseReward) + run;
     if (TotalPoints) TotalPoints->text = std::to_string(world().prefs().GetInt(Keys::TotalPoint, 0));
-    CountUp(currentPoints, points);
-    CountUp(txtPointsX3, LevelReward::kAdFactor * points);
+    CountUpScore(currentPoints, points);
+    CountUpScore(txtPointsX3, LevelReward::kAdFactor * points);
 }
 
 void RaceModeIGM::UnlockNextLevel() {
