@@ -222,7 +222,12 @@ void BuildOnlineDerbyScene(ht::World& w) {
     m.popRocket = &more;
 
     // ---- pause
-    auto& pause = BuildPausePanel(u, canvas, m.settings, PauseHooksFor(m));
+    // The schemes chosen here are stored for the next match; the running car keeps its steering.
+    PauseHooks pauseHooks = PauseHooksFor(m);
+    pauseHooks.buttons = [&m] { m.SetButtonControls(); };
+    pauseHooks.wheel = [&m] { m.SetSteeringControls(); };
+    pauseHooks.tilt = [&m] { m.SettiltControls(); };
+    auto& pause = BuildPausePanel(u, canvas, m.settings, pauseHooks);
     m.PausePanel = &pause;
     bar.pause->AddListener([&m, &pause] { m.PauseButton(&pause); });
 
