@@ -7,6 +7,7 @@
 #include "game/Scenes.h"
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
+#include "game/modes/derby/DerbyModeIGM.h"
 #include "game/modes/stunt/IngameManager.h"
 #include "game/services/ads/DeviceServices.h"
 
@@ -60,9 +61,14 @@ std::optional<Mode> ModeOfScene(const std::string& scene) {
 }  // namespace
 
 void PauseForFocusLoss(ht::World& world) {
-    IngameManager* stunt = IngameManager::instance;
-    if (!stunt || stunt->GameFinished || world.time().timeScale == 0) return;
-    if (ht::GameObject* panel = world.Find("PausePanel")) stunt->PauseButton(panel);
+    if (world.time().timeScale == 0) return;
+    ht::GameObject* panel = world.Find("PausePanel");
+    if (!panel) return;
+    if (IngameManager* stunt = IngameManager::instance; stunt && !stunt->GameFinished)
+        stunt->PauseButton(panel);
+    // A derby is paused only once it is under way (the start popup already waits for the player).
+    if (DerbyModeIGM* derby = DerbyModeIGM::instance; derby && derby->startGame && !derby->GameFinished)
+        derby->PauseButton(panel);
 }
 
 bool Game::StartDirect(const std::string& scene, int level, int car) {

@@ -43,6 +43,22 @@ ht::Color Mix(const ht::Color& a, const ht::Color& b, float t) {
 
 }  // namespace
 
+void PuffEmitter::Apply(const PuffLook& l) {
+    startColor = l.startColor;
+    endColor = l.endColor;
+    rate = l.rate;
+    lifetime = l.lifetime;
+    rise = l.rise;
+    spread = l.spread;
+    gravity = l.gravity;
+    startSize = l.startSize;
+    endSize = l.endSize;
+    glow = l.glow;
+    poolSize = l.poolSize;
+    burstOnEnable = l.burstOnEnable;
+    burstSpeed = l.burstSpeed;
+}
+
 float PuffEmitter::Noise() {
     seed_ = seed_ * 1664525u + 1013904223u;
     return static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24) * 2 - 1;

@@ -14,6 +14,74 @@
 
 namespace game {
 
+// How an emitter's puffs look and move (the emitter's fields of the same names).
+struct PuffLook {
+    ht::Color startColor{0.45f, 0.45f, 0.45f, 0.7f};
+    ht::Color endColor{0.2f, 0.2f, 0.2f, 0};
+    float rate = 8;
+    float lifetime = 1.6f;
+    float rise = 1.6f;
+    float spread = 0.5f;
+    float gravity = 0;
+    float startSize = 0.35f, endSize = 1.4f;
+    bool glow = false;
+    int poolSize = 24;
+    int burstOnEnable = 0;
+    float burstSpeed = 4;
+};
+
+// The looks the game uses.
+namespace puffs {
+inline const PuffLook kBonnetSmoke{
+    .startColor = {0.7f, 0.7f, 0.72f, 0.55f}, .endColor = {0.5f, 0.5f, 0.52f, 0}, .rate = 9};
+inline const PuffLook kFire{.startColor = {1.f, 0.75f, 0.2f, 0.95f},
+                            .endColor = {0.25f, 0.1f, 0.05f, 0},
+                            .rate = 18,
+                            .lifetime = 0.9f,
+                            .rise = 2.4f,
+                            .startSize = 0.5f,
+                            .endSize = 1.1f,
+                            .glow = true};
+inline const PuffLook kWreckSmoke{.startColor = {0.15f, 0.13f, 0.12f, 0.85f},
+                                  .endColor = {0.1f, 0.1f, 0.1f, 0},
+                                  .rate = 6,
+                                  .lifetime = 3,
+                                  .rise = 2.2f,
+                                  .startSize = 0.8f,
+                                  .endSize = 3.2f,
+                                  .poolSize = 40,
+                                  .burstOnEnable = 20,
+                                  .burstSpeed = 6};
+inline const PuffLook kSparks{.startColor = {1.f, 0.9f, 0.45f, 1},
+                              .endColor = {1.f, 0.4f, 0.1f, 0},
+                              .rate = 0,
+                              .lifetime = 0.45f,
+                              .rise = 0,
+                              .gravity = 9.8f,
+                              .startSize = 0.12f,
+                              .endSize = 0.04f,
+                              .glow = true};
+inline const PuffLook kRocketTrail{.startColor = {0.9f, 0.9f, 0.9f, 0.6f},
+                                   .endColor = {0.6f, 0.6f, 0.6f, 0},
+                                   .rate = 40,
+                                   .lifetime = 0.8f,
+                                   .rise = 0.4f,
+                                   .spread = 0.2f,
+                                   .startSize = 0.25f,
+                                   .endSize = 0.9f,
+                                   .poolSize = 36};
+inline const PuffLook kExplosion{.startColor = {1, 0.7f, 0.2f, 1},
+                                 .endColor = {0.3f, 0.1f, 0.05f, 0},
+                                 .rate = 0,
+                                 .lifetime = 0.8f,
+                                 .startSize = 0.8f,
+                                 .endSize = 2.6f,
+                                 .glow = true,
+                                 .poolSize = 28,
+                                 .burstOnEnable = 28,
+                                 .burstSpeed = 9};
+}  // namespace puffs
+
 class PuffEmitter : public ht::Component {
     HT_COMPONENT(PuffEmitter)
   public:
@@ -30,6 +98,8 @@ class PuffEmitter : public ht::Component {
     int burstOnEnable = 0;  // puffs thrown at once each time the object is switched on (an explosion)
     float burstSpeed = 4;
 
+    // Takes a look's settings (before the first puff).
+    void Apply(const PuffLook& look);
     // `count` puffs from `point`, flung out at up to `speed` m/s.
     void Burst(int count, const ht::Vec3& point, float speed);
     int live() const;

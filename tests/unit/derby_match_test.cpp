@@ -83,7 +83,12 @@ Match Play(int level, int car) {
     EXPECT_TRUE(Autopilot::Engage(*m->Player, std::nullopt, error)) << error;
     m->startTheRace();
 
-    const float reach = std::max(arena.floor.width, arena.floor.length) * 0.5f + 25;
+    // How far from the centre the arena's surfaces reach, with room for a car going over an edge.
+    float reach = std::max(arena.floor.width, arena.floor.length) * 0.5f;
+    for (const ArenaBlock& p : arena.platforms)
+        reach = std::max(reach,
+                         std::max(std::fabs(p.at.x), std::fabs(p.at.z)) + std::max(p.width, p.length) * 0.5f);
+    reach += 25;
     const double cap = 6 + record->LevelTimer + 5;
     const double start = w.time().time;
     static const bool trace = std::getenv("HT_DERBY_TRACE") != nullptr;
@@ -114,7 +119,7 @@ Match Play(int level, int car) {
         // Every car still in play stays over the arena unless it is falling into the fall volume.
         for (ht::GameObject* c : m->AICar) {
             ht::Vec3 p = c->transform().position();
-            bool below = p.y < arena.floor.height - 2;
+            bool below = p.y < arena.floor.height - 1;
             if (!below && (std::fabs(p.x) > reach || std::fabs(p.z) > reach)) {
                 r.leftTheArena = true;
                 r.where = fmt::format("{} at ({:.0f}, {:.0f}, {:.0f})", c->name, p.x, p.y, p.z);

@@ -45,4 +45,12 @@ bool LevelReward::CollectTripled(ht::World& w, int points, ht::GameObject* befor
     return true;
 }
 
+void CountUpTo(ht::Text* text, int to) {
+    if (!text) return;
+    if (auto* effect = text->gameObject().GetComponent<EffectUpScore>())
+        effect->StartEffect(to);
+    else
+        text->text = std::to_string(to);
+}
+
 }  // namespace game

@@ -3,6 +3,7 @@
 // to "TotalPoints" at once, start the HUD's coin flight and swap the screen's button rows.
 
 #include "engine/core/World.h"
+#include "engine/ui/Widgets.h"
 
 #include <functional>
 
@@ -25,6 +26,9 @@ class LevelReward {
     void Pay(ht::World& w, int kind, int amount, ht::GameObject* before, ht::GameObject* after);
     bool taken_ = false;
 };
+
+// A result screen's number counting up to `to` (at once when the text has no count-up effect).
+void CountUpTo(ht::Text* text, int to);
 
 // Adds coins to the stored balance without wrapping past the largest balance a profile can hold.
 void AddCoins(ht::PreferenceStore& prefs, int amount);

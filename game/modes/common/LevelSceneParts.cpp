@@ -1,8 +1,10 @@
 #include "game/modes/common/LevelSceneParts.h"
 #include "game/menu/CarPaint.h"
 
+#include "engine/platform/Log.h"
 #include "engine/vehicle/CarTemplates.h"
 #include "engine/vehicle/FollowCamera.h"
+#include "game/core/Keys.h"
 #include "game/core/SoundManager.h"
 #include "game/effects/EngineSound.h"
 #include "game/effects/ImpactSound.h"
@@ -60,6 +62,13 @@ std::vector<CarFactory> PlayerCarTemplates(std::function<void(ht::GameObject&)> 
             });
     }
     return out;
+}
+
+int StoredCarChoice(ht::World& w, int templates) {
+    int car = w.prefs().GetInt(Keys::SelectedVehicle, 0);
+    if (car >= 0 && car < templates) return car;
+    ht::Log::Warn("Stored car {} does not exist: driving car 0", car);
+    return 0;
 }
 
 }  // namespace game

@@ -26,5 +26,7 @@ using CarFactory = std::function<ht::GameObject&(ht::World&, const ht::Vec3&, co
 // One template per garage car: the car tagged "Player" with its engine and impact sounds and the player's
 // controls, and whatever `addScript` puts on it (the mode's car component).
 std::vector<CarFactory> PlayerCarTemplates(std::function<void(ht::GameObject&)> addScript);
+// The stored "SelectedVehicle" when one of `templates` cars has that index, else car 0 (with a warning).
+int StoredCarChoice(ht::World& w, int templates);
 
 }  // namespace game

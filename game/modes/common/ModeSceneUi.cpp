@@ -1,4 +1,5 @@
 #include "game/modes/common/ModeSceneUi.h"
+#include "game/modes/common/LevelShortcuts.h"
 
 #include "engine/ui/SafeArea.h"
 #include "game/core/Contrast.h"
@@ -330,6 +331,13 @@ void BuildRatePopup(const ModeUi& u, ht::GameObject& canvas, UIGamePlay& hud) {
     u.Action(
         "RateClose", rbox, Anchor::At(0.5f, 0), {0, 60}, {220, 64}, "CLOSE", pal::Button,
         [&hud] { hud.HintPopRate(); }, "UIGamePlay.HintPopRate");
+}
+
+ht::GameObject& BuildLoadingAndShortcuts(const ModeUi& u, ht::GameObject& canvas) {
+    auto& loading = ui::Popup(u.w, "loadingScreen", canvas, {520, 160}, "LOADING...");
+    u.w.CreateObject("Shortcuts").AddComponent<LevelShortcuts>().closeFirst = {
+        {"PausePanel", "ResumeButton"}};
+    return loading;
 }
 
 }  // namespace game

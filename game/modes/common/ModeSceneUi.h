@@ -160,6 +160,9 @@ ht::GameObject& BuildTimeUpPanel(const ModeUi& ui, ht::GameObject& canvas, const
 
 // The out-of-lives popup (with its countdown) and the no-lives-left popup of the reset button.
 void BuildLivesPopups(const ModeUi& ui, ht::GameObject& canvas, UIGamePlay& hud);
+// The loading screen every way out of a level shows, and the level's keyboard shortcuts (Escape closes the
+// pause menu first). Returns the loading screen.
+ht::GameObject& BuildLoadingAndShortcuts(const ModeUi& ui, ht::GameObject& canvas);
 // The rating request with its five stars.
 void BuildRatePopup(const ModeUi& ui, ht::GameObject& canvas, UIGamePlay& hud);
 

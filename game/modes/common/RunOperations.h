@@ -5,8 +5,13 @@
 // call these.
 
 #include "engine/vehicle/FollowCamera.h"
+#include "game/core/GameManager.h"
+#include "game/core/Keys.h"
+#include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
 #include "game/modes/common/RunStops.h"
+#include "game/modes/common/SceneChange.h"
+#include "game/services/ads/AdsManager.h"
 
 namespace game::run {
 
@@ -74,6 +79,50 @@ void PlaceFinishCamera(C& m, const ht::Transform* place) {
     cam.SetParent(nullptr, true);
     cam.SetPosition(place->position());
     cam.SetRotation(place->rotation());
+}
+
+// The win screen of the race and the derby: the run over, the screen shown with its countdown, the win
+// counted for the daily missions, the clock stopped, the points worked out, and (not in a trial) the
+// level-complete advert flag, no next button on the last level and the next level opened. The caller shows
+// the interstitial after adding what it shows of its own.
+template <typename C>
+void ShowWinScreen(C& m) {
+    m.GameFinished = true;
+    if (m.MissionCompletePanel) {
+        m.MissionCompletePanel->SetActive(true);
+        if (auto* countdown = m.MissionCompletePanel->template GetComponentInChildren<MissionComplete>())
+            countdown->CallStart();
+    }
+    if (GameManager::instance) GameManager::instance->IncreaseCountWinGame();
+    m.useTimer = false;
+    m.CalculatePoints();
+    if (m.Trial) return;
+    m.world().prefs().SetInt(Keys::LvlCompleteAdCallDB, 1);
+    if (m.currentLevel + 1 == static_cast<int>(m.LevlesScript.size()) && m.NextBTN)
+        m.NextBTN->SetActive(false);
+    m.UnlockNextLevel();
+}
+
+// Next: the rating request after level 3 until the player has rated (when the first start drew it), else
+// the next level.
+template <typename C>
+void NextLevel(C& m) {
+    auto& prefs = m.world().prefs();
+    if (m.currentLevel == 3 && prefs.GetInt(Keys::KeyEpRateStar, 0) == 0 &&
+        prefs.GetInt(Keys::RandomStartGame, 0) == 1) {
+        if (UIGamePlay::instance) UIGamePlay::instance->ShowPopRateUs(true);
+        return;
+    }
+    prefs.SetInt(Keys::CurrentLevel, m.currentLevel + 1);
+    m.RestartLevel();
+}
+
+// A lost run: game time back, the level-failed advert flag (not in a trial), an interstitial.
+template <typename C>
+void LevelFail(C& m) {
+    m.world().SetTimeScale(1);
+    if (!m.Trial) m.world().prefs().SetInt(Keys::LvlFailedAdCallDB, 1);
+    ads::ShowFullAds("end_game");
 }
 
 }  // namespace game::run

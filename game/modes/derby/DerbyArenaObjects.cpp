@@ -167,7 +167,6 @@ DerbyCarTemplate DerbyRocketTemplate() {
     return [](ht::World& w, const ht::Vec3& pos, const ht::Quat& rot) -> ht::GameObject& {
         ht::World::BuildScope scope(w);
         auto& r = Root(w, "Rocket", pos, rot);
-        r.layer = kPickupLayer;
         auto& box = Trigger(r, ht::Vec3(0.8f, 0.8f, 1.6f));
         auto& model = Part(w, r, "Model", ht::Vec3(0.f));
         auto mat = PlainMaterial("Rocket", ht::Color(0.85f, 0.85f, 0.9f, 1));
@@ -176,28 +175,9 @@ DerbyCarTemplate DerbyRocketTemplate() {
         Draw(tip, BoxMesh("RocketTip", ht::Vec3(0.16f, 0.16f, 0.2f), ht::Color::White()),
              PlainMaterial("RocketTip", ht::Color(0.9f, 0.15f, 0.1f, 1)));
         auto& trail = Part(w, model, "Trail", ht::Vec3(0, 0, -0.7f));
-        auto& smoke = trail.AddComponent<PuffEmitter>();
-        smoke.rate = 40;
-        smoke.lifetime = 0.8f;
-        smoke.rise = 0.4f;
-        smoke.spread = 0.2f;
-        smoke.startSize = 0.25f;
-        smoke.endSize = 0.9f;
-        smoke.poolSize = 36;
-        smoke.startColor = {0.9f, 0.9f, 0.9f, 0.6f};
-        smoke.endColor = {0.6f, 0.6f, 0.6f, 0};
+        trail.AddComponent<PuffEmitter>().Apply(puffs::kRocketTrail);
         auto& boom = Part(w, r, "Explode", ht::Vec3(0.f));
-        auto& fire = boom.AddComponent<PuffEmitter>();
-        fire.rate = 0;
-        fire.glow = true;
-        fire.burstOnEnable = 28;
-        fire.burstSpeed = 9;
-        fire.lifetime = 0.8f;
-        fire.startSize = 0.8f;
-        fire.endSize = 2.6f;
-        fire.poolSize = 28;
-        fire.startColor = {1, 0.7f, 0.2f, 1};
-        fire.endColor = {0.3f, 0.1f, 0.05f, 0};
+        boom.AddComponent<PuffEmitter>().Apply(puffs::kExplosion);
         boom.SetActive(false);
         auto& rocket = r.AddComponent<Rocket>();
         rocket.box = &box;

@@ -3,26 +3,50 @@
 #include "engine/core/World.h"
 #include "game/modes/derby/DerbyModeIGM.h"
 #include "game/modes/derby/LevelDataDerbyModeScript.h"
+#include "game/modes/derby/levels/DerbyLevelData.h"
+
+#include <memory>
 
 namespace game {
+namespace {
+
+constexpr float kEdgeRoom = 12;  // metres of floor a target needs round it
+constexpr float kMetresPerHealth = 0.4f;
+
+bool WellInside(const DerbyLevelData& arena, const ht::Vec3& at) {
+    float h = 0;
+    for (float dx : {-kEdgeRoom, 0.f, kEdgeRoom})
+        for (float dz : {-kEdgeRoom, 0.f, kEdgeRoom})
+            if (!arena.SurfaceAt(at.x + dx, at.z + dz, h)) return false;
+    return true;
+}
+
+}  // namespace
 
 std::optional<AutopilotRoute> ArenaFightRoute(const LevelDataDerbyModeScript* record,
-                                              const std::vector<ht::GameObject*>* cars) {
-    if (!record || !record->built() || record->waypoints.empty() || !cars) return std::nullopt;
+                                              const std::vector<ht::GameObject*>* cars,
+                                              std::function<int(const ht::GameObject&)> healthOf) {
+    if (!record || !record->built() || !record->data || record->waypoints.empty() || !cars)
+        return std::nullopt;
     AutopilotRoute r;
     r.waypoints = record->waypoints.front();
     r.loop = true;
     r.passRadius = static_cast<float>(record->nextwaypoinypassRadius);
     r.cruise = 70;
-    r.chase = [cars](const ht::Vec3& from) -> ht::GameObject* {
+    std::shared_ptr<const DerbyLevelData> arena = record->data;
+    r.chase = [cars, arena, healthOf](const ht::Vec3& from) -> ht::GameObject* {
         ht::GameObject* best = nullptr;
         float bestDistance = 1e30f;
         for (ht::GameObject* car : *cars) {
             if (!car) continue;
-            ht::Vec3 d = car->transform().position() - from;
-            float dd = glm::dot(d, d);
-            if (dd < bestDistance) {
-                bestDistance = dd;
+            ht::Vec3 at = car->transform().position();
+            // A car at an edge is left alone: ramming it there would take the player over too.
+            if (!WellInside(*arena, at)) continue;
+            // The nearest, a wounded car counting as nearer: finishing one off beats denting them all.
+            float cost = glm::length(at - from);
+            if (healthOf) cost += kMetresPerHealth * static_cast<float>(healthOf(*car));
+            if (cost < bestDistance) {
+                bestDistance = cost;
                 best = car;
             }
         }
@@ -33,7 +57,11 @@ std::optional<AutopilotRoute> ArenaFightRoute(const LevelDataDerbyModeScript* re
 
 std::optional<AutopilotRoute> DerbyAutopilotRoute::RouteFor(ht::GameObject&) {
     auto* m = world().FindObjectOfType<DerbyModeIGM>();
-    return m ? ArenaFightRoute(m->levelRecord(), &m->AICar) : std::nullopt;
+    if (!m) return std::nullopt;
+    return ArenaFightRoute(m->levelRecord(), &m->AICar, [](const ht::GameObject& car) {
+        auto* ai = car.GetComponent<aiDerbyScript>();
+        return ai ? ai->Health : 0;
+    });
 }
 
 }  // namespace game

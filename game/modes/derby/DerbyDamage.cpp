@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 
 namespace game {
 
@@ -39,11 +38,10 @@ void DerbyCarLook::Describe(ht::TypeBuilder<DerbyCarLook>& t) {
 namespace {
 
 ht::GameObject& Emitter(ht::World& w, ht::GameObject& car, const char* name, const ht::Vec3& at,
-                        const std::function<void(PuffEmitter&)>& tune) {
+                        const PuffLook& look) {
     auto& o = w.CreateObject(name, &car.transform());
     o.transform().localPosition = at;
-    auto& e = o.AddComponent<PuffEmitter>();
-    tune(e);
+    o.AddComponent<PuffEmitter>().Apply(look);
     return o;
 }
 
@@ -56,46 +54,10 @@ DerbyCarLook& DerbyCarLook::AddTo(ht::World& w, ht::GameObject& car) {
     ht::Vec3 bonnet(0, 1.1f, 1.3f);
     if (auto* box = car.GetComponent<ht::BoxCollider>())
         bonnet = ht::Vec3(0, box->center.y + box->size.y * 0.5f + 0.1f, box->size.z * 0.3f);
-    look.Smoke = &Emitter(w, car, "Smoke", bonnet, [](PuffEmitter& e) {
-        e.rate = 9;
-        e.startColor = {0.7f, 0.7f, 0.72f, 0.55f};
-        e.endColor = {0.5f, 0.5f, 0.52f, 0};
-    });
-    look.fireSmoke = &Emitter(w, car, "fireSmoke", bonnet, [](PuffEmitter& e) {
-        e.rate = 18;
-        e.glow = true;
-        e.lifetime = 0.9f;
-        e.rise = 2.4f;
-        e.startSize = 0.5f;
-        e.endSize = 1.1f;
-        e.poolSize = 24;
-        e.startColor = {1.f, 0.75f, 0.2f, 0.95f};
-        e.endColor = {0.25f, 0.1f, 0.05f, 0};
-    });
-    look.SmokeBlast = &Emitter(w, car, "SmokeBlast", bonnet, [](PuffEmitter& e) {
-        e.rate = 6;
-        e.lifetime = 3;
-        e.rise = 2.2f;
-        e.startSize = 0.8f;
-        e.endSize = 3.2f;
-        e.poolSize = 40;
-        e.burstOnEnable = 20;
-        e.burstSpeed = 6;
-        e.startColor = {0.15f, 0.13f, 0.12f, 0.85f};
-        e.endColor = {0.1f, 0.1f, 0.1f, 0};
-    });
-    look.sparks = Emitter(w, car, "Sparks", ht::Vec3(0, 0.6f, 0), [](PuffEmitter& e) {
-                      e.rate = 0;
-                      e.glow = true;
-                      e.lifetime = 0.45f;
-                      e.rise = 0;
-                      e.gravity = 9.8f;
-                      e.startSize = 0.12f;
-                      e.endSize = 0.04f;
-                      e.poolSize = 24;
-                      e.startColor = {1.f, 0.9f, 0.45f, 1};
-                      e.endColor = {1.f, 0.4f, 0.1f, 0};
-                  }).GetComponent<PuffEmitter>();
+    look.Smoke = &Emitter(w, car, "Smoke", bonnet, puffs::kBonnetSmoke);
+    look.fireSmoke = &Emitter(w, car, "fireSmoke", bonnet, puffs::kFire);
+    look.SmokeBlast = &Emitter(w, car, "SmokeBlast", bonnet, puffs::kWreckSmoke);
+    look.sparks = Emitter(w, car, "Sparks", ht::Vec3(0, 0.6f, 0), puffs::kSparks).GetComponent<PuffEmitter>();
     look.Smoke->SetActive(false);
     look.fireSmoke->SetActive(false);
     look.SmokeBlast->SetActive(false);

@@ -11,6 +11,7 @@
 #include "game/modes/common/FollowTarget.h"
 #include "game/modes/common/IntroFlight.h"
 #include "game/modes/common/LevelClock.h"
+#include "game/modes/common/LevelSceneParts.h"
 #include "game/modes/common/ModeSky.h"
 #include "game/modes/common/RunOperations.h"
 #include "game/modes/derby/DerbyDamage.h"
@@ -192,7 +193,7 @@ void DerbyModeIGM::setEnviornment() {
     int stored = world().prefs().GetInt(Keys::CurrentLevel, 0);
     int count = static_cast<int>(LevlesScript.size());
     currentLevel = stored;
-    if (stored < 0 || stored >= count) {
+    if (stored < 1 || stored >= count) {
         currentLevel = count > 1 ? 1 : 0;
         ht::Log::Warn("Stored level {} is not a derby arena (1 to {}): starting arena {}", stored, count - 1,
                       currentLevel);
@@ -226,11 +227,7 @@ void DerbyModeIGM::SpawnPlayerVehicle() {
         ht::Log::Error("The derby has no car templates or no start for the player");
         return;
     }
-    int car = world().prefs().GetInt(Keys::SelectedVehicle, 0);
-    if (car < 0 || car >= static_cast<int>(PlayerVehicles.size())) {
-        ht::Log::Warn("Stored car {} does not exist: driving car 0", car);
-        car = 0;
-    }
+    int car = StoredCarChoice(world(), static_cast<int>(PlayerVehicles.size()));
     ht::GameObject& p = PlayerVehicles[static_cast<std::size_t>(car)](world(), spawnPoint->position(),
                                                                       spawnPoint->rotation());
     p.name = "Player";
@@ -285,38 +282,12 @@ void DerbyModeIGM::SpawnOpponentVehicle() {
     }
 }
 
-void DerbyModeIGM::SetUpPickups() {
-    LevelDataDerbyModeScript* record = levelRecord();
-    if (!record) return;
-    if (coinTemplate && record->coinPlaces) {
-        auto& parent = record->coinPlaces->gameObject();
-        auto& coins = parent.AddComponent<CoinDerbyParent>();
-        for (int i = 0; i < record->coinCount; ++i) {
-            ht::GameObject& c = coinTemplate(world(), record->coinPlaces->position(), ht::Quat(1, 0, 0, 0));
-            c.name = fmt::format("Coin {}", i);
-            c.GetComponent<CoinDerby>()->parentCoin = &coins;
-            coins.coin.push_back(&c);
-        }
-        coinParent = &parent;
-    }
-    if (rocketPickupTemplate && record->rocketPlaces) {
-        ht::GameObject& pickup =
-            rocketPickupTemplate(world(), record->rocketPlaces->position(), ht::Quat(1, 0, 0, 0));
-        pickup.GetComponent<BulletDerby>()->parentCoin = record->rocketPlaces;
-        rocketPickup = &pickup;
-    }
-}
-
 void DerbyModeIGM::UpdateTotalCarsLeft() {
     if (CarsLeftText) CarsLeftText->text = std::to_string(AICar.size());
 }
 
 void DerbyModeIGM::UpdateChancesLeft() {
     if (ChancesLeftText) ChancesLeftText->text = std::to_string(TotalChancesleft);
-}
-
-void DerbyModeIGM::UpdateRocketText() {
-    if (textNumberRocket) textNumberRocket->text = std::to_string(numberRocket);
 }
 
 void DerbyModeIGM::startTheRace() {
@@ -355,27 +326,6 @@ void DerbyModeIGM::startRace() {
     StartCoroutine(SpawnHealthObject());
 }
 
-ht::Coroutine DerbyModeIGM::SpawnHealthObject() {
-    co_await ht::WaitForSeconds(respawingtime);
-    LevelDataDerbyModeScript* record = levelRecord();
-    if (!healthobject || !record || record->HealthSpawnPoint.empty()) co_return;
-    ht::Transform* at = record->HealthSpawnPoint[static_cast<std::size_t>(
-        world().random().Range(0, static_cast<int>(record->HealthSpawnPoint.size())))];
-    ht::GameObject& heart = healthobject(world(), at->position(), at->rotation());
-    heart.layer = kPickupLayer;
-    if (auto* drop = heart.GetComponent<HeartControll>()) drop->CallStart(at->position());
-    Watch(healthOnArena_, &heart);
-}
-
-void DerbyModeIGM::startSpawnHealthObj() {
-    // The taken pickup goes; the next comes after the level's delay.
-    if (healthOnArena_) {
-        if (auto* drop = healthOnArena_->GetComponent<HeartControll>()) drop->CallDistroy();
-        Unwatch(healthOnArena_);
-    }
-    StartCoroutine(SpawnHealthObject());
-}
-
 void DerbyModeIGM::StartChasing() {
     CancelInvoke("chasePlayer");
     Invoke("chasePlayer", kChaseDelay);
@@ -389,20 +339,6 @@ void DerbyModeIGM::chasePlayer() {
         ai->target = Player;
         ai->mode = ht::AIDriver::ChaseTarget;
     }
-}
-
-ht::GameObject* DerbyModeIGM::GetCarAITarget() const {
-    ht::GameObject* best = nullptr;
-    int lowest = 0;
-    for (ht::GameObject* car : AICar) {
-        auto* ai = car->GetComponent<aiDerbyScript>();
-        if (!ai) continue;
-        if (!best || ai->Health < lowest) {
-            best = car;
-            lowest = ai->Health;
-        }
-    }
-    return best;
 }
 
 void DerbyModeIGM::BigText(const std::string& text, const ht::Color* colour) {
@@ -473,46 +409,6 @@ void DerbyModeIGM::PlayerShaken(float speed) {
     auto& in = world().input();
     in.rumbleStrength = std::clamp(speed / 15.f, 0.25f, 1.f);
     in.rumbleSeconds = 0.25f;
-}
-
-// ---- rockets
-
-void DerbyModeIGM::ClickButtonRocket() {
-    ht::GameObject* aim = GetCarAITarget();
-    if (numberRocket <= 0 || !aim) {
-        if (popRocket) popRocket->SetActive(true);
-        return;
-    }
-    if (!rocketTemplate || !Player) return;
-    numberRocket -= 1;
-    UpdateRocketText();
-    ht::GameObject& r = rocketTemplate(world(), Player->transform().position(), ht::Quat(1, 0, 0, 0));
-    auto* rocket = r.GetComponent<Rocket>();
-    if (!rocket) return;
-    if (auto* ps = playerScript()) rocket->launchPoint = ps->rocketLaunch;
-    rocket->SetUp(aim, world().random().Value() < 0.5f);
-}
-
-void DerbyModeIGM::WatchAdsGetRocket() {
-    ads::ShowReward([this] {
-        numberRocket += 2;
-        UpdateRocketText();
-        if (startingPopup) startingPopup->SetActive(false);
-        startTheRace();
-    });
-}
-
-void DerbyModeIGM::WatchAdsGetRocketPopup() {
-    ads::ShowReward([this] {
-        numberRocket += 2;
-        UpdateRocketText();
-        if (popRocket) popRocket->SetActive(false);
-    });
-}
-
-void DerbyModeIGM::EarnRocket() {
-    numberRocket += 1;
-    UpdateRocketText();
 }
 
 // ---- controls, pause

@@ -37,6 +37,9 @@ class Rocket : public ht::Component {
     static constexpr float kBlastPush = 5;    // m/s at the centre
 
     void SetUp(ht::GameObject* target, bool moveLeft);
+    void SetUp(ht::Transform* target, bool moveLeft) {
+        SetUp(target ? &target->gameObject() : nullptr, moveLeft);
+    }
     void Hint();
     void OnTriggerEnter(ht::GameObject& other) override;
     static void Describe(ht::TypeBuilder<Rocket>& t);

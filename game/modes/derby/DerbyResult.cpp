@@ -5,7 +5,7 @@
 #include "game/core/Keys.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
-#include "game/modes/common/ResultPanel.h"
+#include "game/modes/common/RunOperations.h"
 #include "game/modes/common/SceneChange.h"
 #include "game/modes/derby/DerbyModeIGM.h"
 #include "game/services/ads/AdsManager.h"
@@ -20,20 +20,7 @@ void DerbyModeIGM::LevelFinished() {
 }
 
 void DerbyModeIGM::ShowLevelComplete() {
-    auto& prefs = world().prefs();
-    if (MissionCompletePanel) {
-        MissionCompletePanel->SetActive(true);
-        if (auto* countdown = MissionCompletePanel->GetComponentInChildren<MissionComplete>())
-            countdown->CallStart();
-    }
-    if (GameManager::instance) GameManager::instance->IncreaseCountWinGame();
-    useTimer = false;
-    CalculatePoints();
-    if (!Trial) {
-        prefs.SetInt(Keys::LvlCompleteAdCallDB, 1);
-        if (currentLevel + 1 == static_cast<int>(LevlesScript.size()) && NextBTN) NextBTN->SetActive(false);
-        UnlockNextLevel();
-    }
+    run::ShowWinScreen(*this);
     ads::ShowFullAds("end_game");
 }
 
@@ -41,8 +28,8 @@ void DerbyModeIGM::CalculatePoints() {
     int run = UIGamePlay::instance ? UIGamePlay::instance->pointsGamePlay : 0;
     points = run + kWinPoints;
     if (TotalPoints) TotalPoints->text = std::to_string(world().prefs().GetInt(Keys::TotalPoint, 0));
-    CountUpScore(currentPoints, points);
-    CountUpScore(txtPointsX3, LevelReward::kAdFactor * points);
+    CountUpTo(currentPoints, points);
+    CountUpTo(txtPointsX3, LevelReward::kAdFactor * points);
 }
 
 void DerbyModeIGM::UnlockNextLevel() {
@@ -63,14 +50,7 @@ void DerbyModeIGM::WatchAdsX2RewardSuccess() {
 }
 
 void DerbyModeIGM::NextLevel() {
-    auto& prefs = world().prefs();
-    if (currentLevel == 3 && prefs.GetInt(Keys::KeyEpRateStar, 0) == 0 &&
-        prefs.GetInt(Keys::RandomStartGame, 0) == 1) {
-        if (UIGamePlay::instance) UIGamePlay::instance->ShowPopRateUs(true);
-        return;
-    }
-    prefs.SetInt(Keys::CurrentLevel, currentLevel + 1);
-    RestartLevel();
+    run::NextLevel(*this);
 }
 
 void DerbyModeIGM::RestartLevel() {
@@ -86,9 +66,7 @@ void DerbyModeIGM::modeSelectionClick() {
 }
 
 void DerbyModeIGM::LevelFail() {
-    world().SetTimeScale(1);
-    if (!Trial) world().prefs().SetInt(Keys::LvlFailedAdCallDB, 1);
-    ads::ShowFullAds("end_game");
+    run::LevelFail(*this);
 }
 
 }  // namespace game

@@ -9,7 +9,6 @@
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
 #include "game/modes/common/LevelSceneParts.h"
-#include "game/modes/common/LevelShortcuts.h"
 #include "game/modes/common/ModeSceneUi.h"
 #include "game/modes/derby/DerbyArenaObjects.h"
 #include "game/modes/derby/DerbyAutopilot.h"
@@ -200,10 +199,7 @@ void BuildDerby(ht::World& w, bool trial) {
                                              "LevelFail", GiveUpHook(m)});
     BuildRatePopup(u, canvas, hud);
 
-    auto& loading = ui::Popup(w, "loadingScreen", canvas, {520, 160}, "LOADING...");
-    m.loadingScreen = &loading;
-
-    w.CreateObject("Shortcuts").AddComponent<LevelShortcuts>().closeFirst = {{"PausePanel", "ResumeButton"}};
+    m.loadingScreen = &BuildLoadingAndShortcuts(u, canvas);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "game/core/Keys.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
+#include "game/modes/common/LevelReward.h"
 #include "game/modes/common/RespawnPath.h"
-#include "game/modes/common/ResultPanel.h"
 #include "game/modes/common/SceneChange.h"
 #include "game/modes/online/DerbyModeOnlineManager.h"
 #include "game/modes/online/ProfileCar.h"
@@ -132,7 +132,11 @@ void DerbyModeOnlineManager::ShowLevelComplete() {
     // 2.
     if (textRankPlayerComplete) textRankPlayerComplete->text = std::to_string(rankPlayer);
     // 3.
-    OpenCompletePanel(MissionCompletePanel);
+    if (MissionCompletePanel) {
+        MissionCompletePanel->SetActive(true);
+        if (auto* countdown = MissionCompletePanel->GetComponentInChildren<MissionComplete>())
+            countdown->CallStart();
+    }
     // 4, 5.
     if (GameManager::instance) GameManager::instance->IncreaseCountWinGame();
     useTimer = false;
@@ -151,8 +155,8 @@ void DerbyModeOnlineManager::CalculatePoints() {
     int run = UIGamePlay::instance ? UIGamePlay::instance->pointsGamePlay : 0;
     points = run + kMatchReward;
     if (TotalPoints) TotalPoints->text = std::to_string(world().prefs().GetInt(Keys::TotalPoint, 0));
-    CountUpScore(currentPoints, points);
-    CountUpScore(txtPointsX3, LevelReward::kAdFactor * points);
+    CountUpTo(currentPoints, points);
+    CountUpTo(txtPointsX3, LevelReward::kAdFactor * points);
 }
 
 void DerbyModeOnlineManager::CollectReward() {

@@ -9,7 +9,6 @@
 #include "game/core/Keys.h"
 #include "game/hud/ResultScreens.h"
 #include "game/hud/UIGamePlay.h"
-#include "game/modes/common/ResultPanel.h"
 #include "game/modes/common/RunOperations.h"
 #include "game/modes/common/SceneChange.h"
 #include "game/modes/race/LevelDataRaceModeScript.h"
@@ -58,23 +57,7 @@ void RaceModeIGM::ShowStandings() {
 
 void RaceModeIGM::ShowLevelComplete() {
     auto& prefs = world().prefs();
-    // 1.
-    GameFinished = true;
-    if (MissionCompletePanel) {
-        MissionCompletePanel->SetActive(true);
-        if (auto* countdown = MissionCompletePanel->GetComponentInChildren<MissionComplete>())
-            countdown->CallStart();
-    }
-    if (GameManager::instance) GameManager::instance->IncreaseCountWinGame();
-    useTimer = false;
-    // 2.
-    CalculatePoints();
-    // 3.
-    if (!Trial) {
-        prefs.SetInt(Keys::LvlCompleteAdCallDB, 1);
-        if (currentLevel + 1 == static_cast<int>(LevlesScript.size()) && NextBTN) NextBTN->SetActive(false);
-        UnlockNextLevel();
-    }
+    run::ShowWinScreen(*this);
     // The player's time against the best kept for this level.
     if (const auto* me = standings.PlayerEntry(); me && me->finishTime >= 0) {
         std::string key = Keys::Indexed(Keys::RaceBestTime, currentLevel);
@@ -95,8 +78,8 @@ void RaceModeIGM::CalculatePoints() {
     int run = UIGamePlay::instance ? UIGamePlay::instance->pointsGamePlay : 0;
     points += (currentLevel <= 3 ? kBaseRewardEarly : kBaseReward) + run;
     if (TotalPoints) TotalPoints->text = std::to_string(world().prefs().GetInt(Keys::TotalPoint, 0));
-    CountUpScore(currentPoints, points);
-    CountUpScore(txtPointsX3, LevelReward::kAdFactor * points);
+    CountUpTo(currentPoints, points);
+    CountUpTo(txtPointsX3, LevelReward::kAdFactor * points);
 }
 
 void RaceModeIGM::UnlockNextLevel() {
@@ -117,14 +100,7 @@ void RaceModeIGM::WatchAdsX2RewardSuccess() {
 }
 
 void RaceModeIGM::NextLevel() {
-    auto& prefs = world().prefs();
-    if (currentLevel == 3 && prefs.GetInt(Keys::KeyEpRateStar, 0) == 0 &&
-        prefs.GetInt(Keys::RandomStartGame, 0) == 1) {
-        if (UIGamePlay::instance) UIGamePlay::instance->ShowPopRateUs(true);
-        return;
-    }
-    prefs.SetInt(Keys::CurrentLevel, currentLevel + 1);
-    RestartLevel();
+    run::NextLevel(*this);
 }
 
 void RaceModeIGM::RestartLevel() {
@@ -146,9 +122,7 @@ void RaceModeIGM::LevelFailLives() {
 }
 
 void RaceModeIGM::LevelFail() {
-    world().SetTimeScale(1);
-    if (!Trial) world().prefs().SetInt(Keys::LvlFailedAdCallDB, 1);
-    ads::ShowFullAds("end_game");
+    run::LevelFail(*this);
 }
 
 void RaceModeIGM::LevelFinished() {

@@ -17,7 +17,6 @@
 #include "game/hud/UIGamePlay.h"
 #include "game/modes/common/FollowTarget.h"
 #include "game/modes/common/LevelSceneParts.h"
-#include "game/modes/common/LevelShortcuts.h"
 #include "game/modes/common/ModeSceneUi.h"
 #include "game/modes/race/RaceCars.h"
 #include "game/modes/race/RaceModeIGM.h"
@@ -185,10 +184,7 @@ void BuildRace(ht::World& w, bool trial) {
     BuildLivesPopups(u, canvas, hud);
     BuildRatePopup(u, canvas, hud);
 
-    auto& loading = ui::Popup(w, "loadingScreen", canvas, {520, 160}, "LOADING...");
-    m.loadingScreen = &loading;
-
-    w.CreateObject("Shortcuts").AddComponent<LevelShortcuts>().closeFirst = {{"PausePanel", "ResumeButton"}};
+    m.loadingScreen = &BuildLoadingAndShortcuts(u, canvas);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/hud/ResultScreens.h"
 #include "game/modes/common/IntroFlight.h"
 #include "game/modes/common/LevelClock.h"
+#include "game/modes/common/LevelSceneParts.h"
 #include "game/modes/common/ModeSky.h"
 #include "game/modes/common/RunOperations.h"
 #include "game/modes/stunt/LevelDataScript.h"
@@ -192,11 +193,7 @@ void IngameManager::SpawnPlayer() {
         ht::Log::Error("The stunt level has no car templates or no spawn point");
         return;
     }
-    int car = world().prefs().GetInt(Keys::SelectedVehicle, 0);
-    if (car < 0 || car >= static_cast<int>(PlayerVehicles.size())) {
-        ht::Log::Warn("Stored car {} does not exist: driving car 0", car);
-        car = 0;
-    }
+    int car = StoredCarChoice(world(), static_cast<int>(PlayerVehicles.size()));
     Player = &PlayerVehicles[static_cast<std::size_t>(car)](world(), spawnPoint->position(),
                                                             spawnPoint->rotation());
     if (drivingCamera) drivingCamera->target = Player;
