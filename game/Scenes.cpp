@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SoundManager.h"
 #include "game/modes/derby/DerbyScene.h"
+#include "game/modes/online/OnlineScene.h"
 #include "game/modes/race/RaceScene.h"
 #include "game/modes/stunt/StuntScene.h"
 
@@ -25,6 +26,7 @@ void RegisterScenes(ht::World& world) {
     world.RegisterScene({4, kRaceTrialScene, BuildRaceTrialScene});
     world.RegisterScene({5, kDerbyScene, BuildDerbyScene});
     world.RegisterScene({6, kDerbyTrialScene, BuildDerbyTrialScene});
+    world.RegisterScene({7, kOnlineDerbyScene, BuildOnlineDerbyScene});
 }
 
 }  // namespace game

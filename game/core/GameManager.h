@@ -27,6 +27,7 @@ class GameManager : public ht::Component {
     int maxTimeBigBonus = 120;
     int currentTimeBigBonus = 0;
     bool checkUnlockCar = false;
+    bool checkShowAdsBackMenu = false;  // set when a mode scene goes back to the menu; nothing reads it yet
     int levelCarNoticeUnlock = 0;
     Mode currentMode = Mode::Derby;
     StateScene stateScene = StateScene::Menu;

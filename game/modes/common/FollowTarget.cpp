@@ -1,6 +1,10 @@
 #include "game/modes/common/FollowTarget.h"
 
 #include "engine/core/World.h"
+#include "engine/render/Render.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -45,11 +49,44 @@ void FollowTarget::LateUpdate() {
         return;
     }
     hadTarget_ = true;
+    if (auto* rt = gameObject().GetComponent<ht::RectTransform>()) {
+        PlaceOnScreen(*rt);
+        return;
+    }
     transform().SetPosition(target->position() - distance);
     if (lookat) {
         ht::Vec3 to = lookat->position() - transform().position();
         if (glm::dot(to, to) > 1e-6f)
             transform().SetRotation(glm::quatLookAtLH(glm::normalize(to), ht::Vec3(0, 1, 0)));
+    }
+}
+
+void FollowTarget::PlaceOnScreen(ht::RectTransform& rt) {
+    // Where the point over the car falls on the canvas, seen from the camera `lookat`; a car behind the
+    // camera puts its label out of sight.
+    constexpr ht::Vec2 kCanvas{1280, 720};
+    rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
+    const ht::Vec2 away{-10 * kCanvas.x, 0};
+    if (!lookat) {
+        rt.SetAnchoredPosition(away);
+        return;
+    }
+    float fov = 60;
+    if (auto* cam = lookat->gameObject().GetComponent<ht::Camera>()) fov = cam->fieldOfView;
+    ht::Vec3 local = glm::inverse(lookat->rotation()) * (target->position() - distance - lookat->position());
+    if (local.z < 0.3f) {
+        rt.SetAnchoredPosition(away);
+        return;
+    }
+    float halfHeight = std::tan(glm::radians(fov) / 2) * local.z;
+    float halfWidth = halfHeight * kCanvas.x / kCanvas.y;
+    rt.SetAnchoredPosition({local.x / halfWidth * kCanvas.x / 2, local.y / halfHeight * kCanvas.y / 2});
+    // Far cars get a smaller name, never below a size that still reads, so a crowd's labels overlap less.
+    if (nameCar) {
+        if (baseFontSize_ == 0) baseFontSize_ = nameCar->fontSize;
+        float shrink = std::clamp(30.f / local.z, 0.7f, 1.f);
+        nameCar->fontSize =
+            std::max(14, static_cast<int>(std::lround(static_cast<float>(baseFontSize_) * shrink)));
     }
 }
 

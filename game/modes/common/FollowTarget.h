@@ -1,7 +1,9 @@
 #pragma once
 // A label that floats over a car: it sits at the car's position minus `distance` (a negative y lifts it),
 // turns to face `lookat` (the camera), and removes itself once its car is gone. The derby modes write the
-// opponent's name into `nameCar` and fill `HealthImage`.
+// opponent's name into `nameCar` and fill `HealthImage`. A label that is a UI object (it has a RectTransform,
+// under a full-screen canvas rectangle) is placed on the screen over its car instead, so it stays the same
+// size and is never hidden behind the scenery.
 
 #include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
@@ -27,8 +29,10 @@ class FollowTarget : public ht::Component {
   private:
     friend class FollowTargetAnchor;
     void Anchor();
+    void PlaceOnScreen(ht::RectTransform& rt);
     class FollowTargetAnchor* anchor_ = nullptr;  // on the target: tells the label when the car goes
     bool hadTarget_ = false;
+    int baseFontSize_ = 0;  // the name's size near the camera
 };
 
 // Put on a label's car by the label: clears the label's target when the car is destroyed, so the label never

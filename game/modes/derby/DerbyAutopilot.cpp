@@ -23,27 +23,28 @@ bool WellInside(const DerbyLevelData& arena, const ht::Vec3& at) {
 
 }  // namespace
 
-std::optional<AutopilotRoute> DerbyAutopilotRoute::RouteFor(ht::GameObject&) {
-    auto* m = world().FindObjectOfType<DerbyModeIGM>();
-    LevelDataDerbyModeScript* record = m ? m->levelRecord() : nullptr;
-    if (!record || !record->built() || !record->data || record->waypoints.empty()) return std::nullopt;
+std::optional<AutopilotRoute> ArenaFightRoute(const LevelDataDerbyModeScript* record,
+                                              const std::vector<ht::GameObject*>* cars,
+                                              std::function<int(const ht::GameObject&)> healthOf) {
+    if (!record || !record->built() || !record->data || record->waypoints.empty() || !cars)
+        return std::nullopt;
     AutopilotRoute r;
     r.waypoints = record->waypoints.front();
     r.loop = true;
     r.passRadius = static_cast<float>(record->nextwaypoinypassRadius);
     r.cruise = 70;
     std::shared_ptr<const DerbyLevelData> arena = record->data;
-    r.chase = [m, arena](const ht::Vec3& from) -> ht::GameObject* {
+    r.chase = [cars, arena, healthOf](const ht::Vec3& from) -> ht::GameObject* {
         ht::GameObject* best = nullptr;
         float bestDistance = 1e30f;
-        for (ht::GameObject* car : m->AICar) {
+        for (ht::GameObject* car : *cars) {
+            if (!car) continue;
             ht::Vec3 at = car->transform().position();
             // A car at an edge is left alone: ramming it there would take the player over too.
             if (!WellInside(*arena, at)) continue;
             // The nearest, a wounded car counting as nearer: finishing one off beats denting them all.
             float cost = glm::length(at - from);
-            if (auto* ai = car->GetComponent<aiDerbyScript>())
-                cost += kMetresPerHealth * static_cast<float>(ai->Health);
+            if (healthOf) cost += kMetresPerHealth * static_cast<float>(healthOf(*car));
             if (cost < bestDistance) {
                 bestDistance = cost;
                 best = car;
@@ -52,6 +53,15 @@ std::optional<AutopilotRoute> DerbyAutopilotRoute::RouteFor(ht::GameObject&) {
         return best;
     };
     return r;
+}
+
+std::optional<AutopilotRoute> DerbyAutopilotRoute::RouteFor(ht::GameObject&) {
+    auto* m = world().FindObjectOfType<DerbyModeIGM>();
+    if (!m) return std::nullopt;
+    return ArenaFightRoute(m->levelRecord(), &m->AICar, [](const ht::GameObject& car) {
+        auto* ai = car.GetComponent<aiDerbyScript>();
+        return ai ? ai->Health : 0;
+    });
 }
 
 }  // namespace game

@@ -5,7 +5,19 @@
 
 #include "game/core/AutopilotRoute.h"
 
+#include <functional>
+#include <vector>
+
 namespace game {
+
+class LevelDataDerbyModeScript;
+
+// A fight in a derby arena (either derby mode): ram the best of `cars` (the controller's list, read at every
+// step; the nearest, a wounded one by `healthOf` counting as nearer, none at an edge) and, with none to go
+// for, circle the arena's first route. Nothing before the arena is built.
+std::optional<AutopilotRoute> ArenaFightRoute(const LevelDataDerbyModeScript* record,
+                                              const std::vector<ht::GameObject*>* cars,
+                                              std::function<int(const ht::GameObject&)> healthOf);
 
 class DerbyAutopilotRoute : public AutopilotRouteSource {
     HT_COMPONENT(DerbyAutopilotRoute)

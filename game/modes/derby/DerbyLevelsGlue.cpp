@@ -35,6 +35,10 @@ std::vector<std::string> CheckDerbyLevelFiles() {
 }
 
 void AddDerbyLevelRecords(ht::World& w, DerbyModeIGM& m) {
+    AddDerbyLevelRecords(w, m.LevlesScript);
+}
+
+void AddDerbyLevelRecords(ht::World& w, std::vector<LevelDataDerbyModeScript*>& records) {
     auto build = DerbyArenaBuildFunction();
     for (int n = 0; n < kDerbyRecords; ++n) {
         auto& obj = w.CreateObject(fmt::format("Derby Level {}", n));
@@ -50,7 +54,7 @@ void AddDerbyLevelRecords(ht::World& w, DerbyModeIGM& m) {
             // The arena cannot be played; the controller sends the player back when it is chosen.
             ht::Log::Error("{}", arena.error);
         }
-        m.LevlesScript.push_back(&rec);
+        records.push_back(&rec);
     }
 }
 

@@ -10,6 +10,7 @@
 namespace game {
 
 class DerbyModeIGM;
+class LevelDataDerbyModeScript;
 
 inline constexpr const char* kDerbyScene = "DerbyMode";
 inline constexpr const char* kDerbyTrialScene = "DerbyModeTrial";
@@ -18,6 +19,8 @@ void BuildDerbyScene(ht::World& w);
 void BuildDerbyTrialScene(ht::World& w);
 // One inactive record per arena file (record 0 included), checked as the scene loads.
 void AddDerbyLevelRecords(ht::World& w, DerbyModeIGM& m);
+// The same records into any controller's list (the online match plays one of these arenas).
+void AddDerbyLevelRecords(ht::World& w, std::vector<LevelDataDerbyModeScript*>& records);
 // Reads every arena file; one message (naming the file and the field) per file that cannot be used.
 std::vector<std::string> CheckDerbyLevelFiles();
 // How many arena records the derby holds (record 0 and arenas 1 to 8).
