@@ -165,6 +165,26 @@ void Fonts::Bake() {
     for (auto& [size, font] : bold_)
         font = add(boldData_, static_cast<float>(size), size < 24 ? small : cfg);
     if (!atlas->Build()) Log::Warn("Fonts: the font atlas did not build");
+    // Too tall for the GPU, every letter would draw as a box: widen the atlas first, then bake fewer of the
+    // largest sizes until it fits.
+    if (atlas->TexHeight > maxTexture_ && atlas->TexWidth < maxTexture_) {
+        atlas->TexDesiredWidth = std::min(maxTexture_, 8192);
+        atlas->Build();
+    }
+    if (atlas->TexHeight > maxTexture_) {
+        Log::Warn("Fonts: a {}x{} atlas is larger than the GPU's {}: the largest sizes are dropped",
+                  atlas->TexWidth, atlas->TexHeight, maxTexture_);
+        auto& bigger =
+            regular_.empty() || (!bold_.empty() && bold_.rbegin()->first > regular_.rbegin()->first)
+                ? bold_
+                : regular_;
+        if (!bigger.empty()) {
+            bigger.erase(std::prev(bigger.end()));
+            Bake();
+            return;
+        }
+    }
+    atlas->TexDesiredWidth = 0;
     bakeMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -173,6 +193,7 @@ void Fonts::StartRenderer() {
     // throwaway atlas (its small default font) while it does, and drop that texture.
     ImGuiIO& io = ImGui::GetIO();
     ImFontAtlas* real = io.Fonts;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture_);
     ImFontAtlas scratch;
     io.Fonts = &scratch;
     ImGui_ImplOpenGL3_CreateDeviceObjects();

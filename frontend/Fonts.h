@@ -73,6 +73,7 @@ class Fonts {
     long long frame_ = 0;
     float scale_ = 1;
     double bakeMs_ = 0;
+    int maxTexture_ = 16384;  // the GPU's largest texture side, read when the renderer starts
 };
 
 }  // namespace ht::frontend
