@@ -89,9 +89,9 @@ void Frontend::Impl::LogFrameReport() const {
         const auto n = static_cast<double>(t.frames);
         Log::Info(
             "Frame report, ms per frame: shadows {:.2f}, opaque {:.2f}, sky {:.2f}, transparent {:.2f}, "
-            "upscale {:.2f}; last frame {} draws, {} shadow draws, {} triangles",
-            t.shadow / n, t.opaque / n, t.sky / n, t.transparent / n, t.upscale / n, st.drawCalls,
-            st.shadowDrawCalls, st.triangles);
+            "smoothing {:.2f}, upscale {:.2f}; last frame {} draws, {} shadow draws, {} triangles",
+            t.shadow / n, t.opaque / n, t.sky / n, t.transparent / n, t.smooth / n, t.upscale / n,
+            st.drawCalls, st.shadowDrawCalls, st.triangles);
     }
     if (!reportIntervalsMs.empty()) {
         std::vector<float> sorted = reportIntervalsMs;

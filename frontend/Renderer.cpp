@@ -13,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 namespace ht::frontend {
@@ -25,8 +26,10 @@ struct Renderer::DrawItem {
     bool castShadows = true;
     bool receiveShadows = true;
     bool transparent = false;
+    bool still = false;  // a caster that has not moved for a while
     Vec3 center{0.f};
     float radius = 0;
+    float scale = 1;  // the model matrix's largest axis scale
     float sortKey = 0;
 };
 
@@ -71,6 +74,40 @@ bool IsTransparent(const Material* m) {
            m->shader.find("Fade") != std::string::npos;
 }
 
+// Draws the parts of a mesh that the planes may see (a mesh without clusters whole), adjacent parts in one
+// call; returns the triangles drawn.
+long long DrawVisible(const GpuMesh& mesh, const Mat4& model, float scale, const Planes& planes) {
+    if (mesh.clusters.empty()) {
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        return mesh.indexCount / 3;
+    }
+    long long triangles = 0;
+    std::uint32_t first = 0, count = 0, lo = 0, hi = 0;
+    auto flush = [&] {
+        if (count == 0) return;
+        glDrawRangeElements(GL_TRIANGLES, lo, hi, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 4));
+        triangles += count / 3;
+        count = 0;
+    };
+    for (const MeshCluster& c : mesh.clusters) {
+        if (!SphereVisible(planes, Vec3(model * Vec4(c.center, 1.f)), c.radius * scale)) {
+            flush();
+            continue;
+        }
+        if (count == 0) {
+            first = c.first;
+            lo = c.minVertex;
+            hi = c.maxVertex;
+        }
+        count += c.count;
+        lo = std::min(lo, c.minVertex);
+        hi = std::max(hi, c.maxVertex);
+    }
+    flush();
+    return triangles;
+}
+
 void FrontFaceFor(const Mat4& view) {
     // A mirrored view (the engine's forward is +z, GL looks down -z) turns the on-screen winding around.
     glFrontFace(glm::determinant(glm::mat3(view)) < 0 ? GL_CW : GL_CCW);
@@ -96,6 +133,7 @@ bool Renderer::Init(const RenderQuality& quality) {
     ok = sky_.Init() && ok;
     // Without it the picture is stretched with linear filtering, as before it existed.
     if (!post_.Init()) Log::Warn("Renderer: no edge smoothing or sharp upscale on this driver");
+    copyImage_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
     shadowMapSize_ = -1;  // makes SetQuality create the map
     return SetQuality(quality) && ok;
 }
@@ -154,6 +192,8 @@ GlProgram* Renderer::UseLit(unsigned features) {
 void Renderer::SetShadowMapSize(int size) {
     shadowMapSize_ = size;
     shadowReady_ = size > 0 && shadowMap_.Init(size);
+    // Without the kept map every frame draws all casters, as before it existed.
+    if (!shadowReady_ || !shadowCache_.Init(size)) shadowCache_.Release();
     if (size > 0 && !shadowReady_) Log::Warn("Renderer: no shadow map of {}x{}, shadows off", size, size);
 }
 
@@ -214,6 +254,7 @@ void Renderer::Gather(World& world) {
     SignatureHasher sig;
     AddRenderSettings(sig, settings_);
     std::unordered_map<const Material*, std::uint64_t> materials;
+    SignatureHasher still;
     world.ForEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (auto* light : o.GetComponents<Light>()) {
@@ -250,12 +291,21 @@ void Renderer::Gather(World& world) {
             item.castShadows = mr->castShadows;
             item.receiveShadows = mr->receiveShadows;
             item.transparent = IsTransparent(item.material);
+            if (item.castShadows && !item.transparent) {
+                item.still = shadowCache_.Still(mr, o.instanceId(), item.model, gpu, gpu->version, frame_);
+                if (item.still) {
+                    still.Add(gpu);
+                    still.Add(gpu->version);
+                    still.Add(item.model);
+                }
+            }
             Vec3 localCenter = (gpu->boundsMin + gpu->boundsMax) * 0.5f;
             Vec3 half = (gpu->boundsMax - gpu->boundsMin) * 0.5f;
             item.center = Vec3(item.model * Vec4(localCenter, 1.f));
             float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
                                     glm::length(Vec3(item.model[2]))});
             item.radius = glm::length(half) * scale;
+            item.scale = scale;
             items_.push_back(item);
             auto [m, fresh] = materials.try_emplace(item.material, 0);
             if (fresh) m->second = HashMaterial(item.material);
@@ -269,6 +319,8 @@ void Renderer::Gather(World& world) {
     });
     sig.Add(lights_->sun);
     sceneSignature_ = sig.value();
+    stillSignature_ = still.value();
+    if (frame_ % 120 == 0) shadowCache_.Forget(frame_);
     gatheredFrame_ = frame_;
 }
 
@@ -339,18 +391,19 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
         // A view drawn into a texture can change what the main view shows without changing its signature.
         const bool reuse =
             offscreen && prepared && !targetCameras && sceneHeld_ && heldSignature_ == viewSignature_;
-        if (!reuse)
-            RenderView(world,
-                       CameraView(*main, static_cast<float>(screenWidth) /
-                                             static_cast<float>(std::max(1, screenHeight))),
-                       offscreen ? scene_ : screen_);
+        if (!reuse) {
+            ViewDesc view = CameraView(
+                *main, static_cast<float>(screenWidth) / static_cast<float>(std::max(1, screenHeight)));
+            view.keepShadows = true;
+            RenderView(world, view, offscreen ? scene_ : screen_);
+        }
         sceneHeld_ = offscreen && prepared;
         heldSignature_ = viewSignature_;
         stats_.sceneWidth = offscreen ? sw : screenWidth;
         stats_.sceneHeight = offscreen ? sh : screenHeight;
         if (offscreen) {
             if (post_.ready()) {
-                post_.Present(scene_, screenWidth, screenHeight, smooth);
+                post_.Present(scene_, screenWidth, screenHeight, smooth, [this] { Mark(passTimes_.smooth); });
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 glViewport(0, 0, screenWidth, screenHeight);
             } else {
@@ -390,12 +443,10 @@ void Renderer::RenderView(World& world, const ViewDesc& view, RenderTarget& targ
     if (gatheredFrame_ != frame_) Gather(world);
     bool shadows = view.shadows && shadowReady_ && lights_->sun && lights_->shadows;
     if (view.sky && settings_.skybox) sky_.Prepare(*settings_.skybox);
+    GLuint shadowTexture = 0;
     if (shadows) {
-        CameraSlice slice{view.position, view.forward, view.up,      view.right,
-                          view.fovY,     view.aspect,  view.nearClip};
-        shadowFit_ = shadowMap_.Fit(slice, lights_->toLight, std::min(shadowDistance_, view.farClip));
         Mark(untimed_);
-        DrawShadowPass();
+        shadowTexture = PrepareShadows(view);
         Mark(passTimes_.shadow);
     }
 
@@ -414,7 +465,7 @@ void Renderer::RenderView(World& world, const ViewDesc& view, RenderTarget& targ
     viewPosition_ = view.position;
     ++viewEpoch_;
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.target().texture() : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glActiveTexture(GL_TEXTURE0);
     Mark(untimed_);
     DrawItems(view, false);
@@ -472,16 +523,56 @@ void Renderer::RenderCube(World& world, Vec3 position, RenderTarget& cube, float
     }
 }
 
-void Renderer::DrawShadowPass() {
-    // The map must not stay bound for sampling while it is drawn into.
+GLuint Renderer::PrepareShadows(const ViewDesc& view) {
+    // The maps must not stay bound for sampling while they are drawn into.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
+    CameraSlice slice{view.position, view.forward, view.up,      view.right,
+                      view.fovY,     view.aspect,  view.nearClip};
+    const float distance = std::min(shadowDistance_, view.farClip);
+    glDepthMask(GL_TRUE);
+    if (!view.keepShadows || !shadowCache_.ready()) {
+        shadowFit_ = shadowMap_.Fit(slice, lights_->toLight, distance);
+        shadowMap_.target().Bind();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawShadowPass(Casters::All);
+        return shadowMap_.target().texture();
+    }
+    const ShadowFit wanted = shadowMap_.Fit(slice, lights_->toLight, distance);
+    if (!shadowCache_.Serves(wanted, stillSignature_)) {
+        // A sixth of the view's sphere more: at driving speed a new fit every half second or so, for
+        // texels a sixth larger.
+        shadowFit_ = shadowMap_.Fit(slice, lights_->toLight, distance, 250, wanted.radius / 6);
+        shadowCache_.target().Bind();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawShadowPass(Casters::Still);
+        shadowCache_.Kept(shadowFit_, stillSignature_);
+    }
+    shadowFit_ = shadowCache_.fit();
+    const Planes planes = FrustumPlanes(shadowFit_.viewProj);
+    const bool moving = std::any_of(items_.begin(), items_.end(), [&](const DrawItem& it) {
+        return it.castShadows && !it.transparent && !it.still && SphereVisible(planes, it.center, it.radius);
+    });
+    if (!moving) return shadowCache_.target().texture();
+    const int size = shadowCache_.target().width();
+    if (copyImage_) {
+        glCopyImageSubData(shadowCache_.target().texture(), GL_TEXTURE_2D, 0, 0, 0, 0,
+                           shadowMap_.target().texture(), GL_TEXTURE_2D, 0, 0, 0, 0, size, size, 1);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowCache_.target().framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap_.target().framebuffer());
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
     shadowMap_.target().Bind();
+    DrawShadowPass(Casters::Moving);
+    return shadowMap_.target().texture();
+}
+
+void Renderer::DrawShadowPass(Casters which) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // Both faces cast: thin and open low-poly meshes (track ribbons) must still throw a shadow.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -491,10 +582,11 @@ void Renderer::DrawShadowPass() {
     Planes planes = FrustumPlanes(shadowFit_.viewProj);
     for (const DrawItem& it : items_) {
         if (!it.castShadows || it.transparent) continue;
+        if ((which == Casters::Still && !it.still) || (which == Casters::Moving && it.still)) continue;
         if (!SphereVisible(planes, it.center, it.radius)) continue;
         glUniformMatrix4fv(depth_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
         glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        DrawVisible(*it.mesh, it.model, it.scale, planes);
         ++stats_.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -580,9 +672,8 @@ void Renderer::DrawItems(const ViewDesc& view, bool transparent) {
         glUniformMatrix4fv(program->Loc("uModel"), 1, GL_FALSE, glm::value_ptr(it->model));
         glUniformMatrix3fv(program->Loc("uNormalMat"), 1, GL_FALSE, glm::value_ptr(it->normalMat));
         glBindVertexArray(it->mesh->vao);
-        glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        stats_.triangles += DrawVisible(*it->mesh, it->model, it->scale, planes);
         ++stats_.drawCalls;
-        stats_.triangles += it->mesh->indexCount / 3;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "frontend/RenderTarget.h"
 #include "frontend/Settings.h"
 #include "frontend/Shaders.h"
+#include "frontend/ShadowCache.h"
 #include "frontend/Shadows.h"
 #include "frontend/Sky.h"
 #include "frontend/TextureCache.h"
@@ -41,7 +42,7 @@ struct RenderStats {
 // Milliseconds spent in each pass, summed over the frames drawn while profiling was on. Each pass is
 // waited for (glFinish) before the next starts, so the frames are a little slower than without.
 struct PassTimes {
-    double shadow = 0, opaque = 0, sky = 0, transparent = 0, upscale = 0;
+    double shadow = 0, opaque = 0, sky = 0, transparent = 0, smooth = 0, upscale = 0;
     long long frames = 0;
 };
 
@@ -55,6 +56,8 @@ struct ViewDesc {
     Color background{0.45f, 0.65f, 0.9f, 1};
     bool sky = true;
     bool shadows = true;
+    // The main view keeps the shadow of what stands still between frames (see ShadowCache).
+    bool keepShadows = false;
 };
 
 class Renderer {
@@ -100,7 +103,11 @@ class Renderer {
     struct DrawItem;
     struct LightSetup;
     void Gather(World& world);
-    void DrawShadowPass();
+    // Fits the view's shadow map and draws it; returns the depth texture to sample.
+    GLuint PrepareShadows(const ViewDesc& view);
+    // Draws the casters (all, only the still ones, or only the others) into the bound depth target.
+    enum class Casters { All, Still, Moving };
+    void DrawShadowPass(Casters which);
     void DrawItems(const ViewDesc& view, bool transparent);
     // With profiling on: waits for the GPU and adds the time since the last mark to `into`.
     void Mark(double& into);
@@ -125,6 +132,9 @@ class Renderer {
     SkyRenderer sky_;
     ShadowMap shadowMap_;
     ShadowFit shadowFit_;
+    ShadowCache shadowCache_;
+    std::uint64_t stillSignature_ = 0;  // the still casters' meshes and places
+    bool copyImage_ = false;            // glCopyImageSubData is there
     bool shadowReady_ = false;
     bool viewShadows_ = false;  // the view being drawn has a shadow map
     int shadowMapSize_ = 2048;
