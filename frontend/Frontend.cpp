@@ -298,8 +298,12 @@ bool Frontend::Impl::Step(float dt, DrawMode mode) {
     in.pointer = layout.frames().empty() ? FitCanvas({1280, 720}, winSize).ToPointer(mouse)
                                          : layout.frames().front().ToPointer(mouse);
     in.pointerDown = down;
+    in.screenSize = winSize;
     ui.Apply(world, layout, mouse, down, dt);
 
+    // The game's rules may set it (a level's start does, by the device's memory); the picture's cost
+    // follows the front end's quality all the same.
+    world.device().qualityLevel = DeviceQualityLevel(renderer->quality().level);
     world.Frame(dt);
     if (world.device().quitRequested) quit = true;
 

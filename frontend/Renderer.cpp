@@ -27,6 +27,7 @@ struct Renderer::DrawItem {
     bool receiveShadows = true;
     bool transparent = false;
     bool still = false;  // a caster that has not moved for a while
+    int layer = 0;
     Vec3 center{0.f};
     float radius = 0;
     float scale = 1;  // the model matrix's largest axis scale
@@ -118,6 +119,7 @@ void FrontFaceFor(const Mat4& view) {
 Renderer::Renderer() : lights_(std::make_unique<LightSetup>()) {}
 Renderer::~Renderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (repeatSampler_) glDeleteSamplers(1, &repeatSampler_);
 }
 
 bool Renderer::Init(int shadowMapSize) {
@@ -130,6 +132,14 @@ bool Renderer::Init(const RenderQuality& quality) {
     bool ok = depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment);
     ok = upscale_.Build("upscale", shaders::kFullScreenVertex, shaders::kUpscaleFragment) && ok;
     if (!emptyVao_) glGenVertexArrays(1, &emptyVao_);
+    if (!repeatSampler_) {
+        // Scene textures repeat (a scrolling texture's offset runs on past 1); the UI's clamp.
+        glGenSamplers(1, &repeatSampler_);
+        glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(repeatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     ok = sky_.Init() && ok;
     // Without it the picture is stretched with linear filtering, as before it existed.
     if (!post_.Init()) Log::Warn("Renderer: no edge smoothing or sharp upscale on this driver");
@@ -153,6 +163,8 @@ GlProgram* Renderer::LitProgram(unsigned features) {
         slot.program->Use();
         glUniform1i(slot.program->Loc("uMainTex"), 0);
         glUniform1i(slot.program->Loc("uShadowMap"), 1);
+        glUniform1i(slot.program->Loc("uReflectionTex"), 2);
+        glUniform1i(slot.program->Loc("uCube"), 3);
         slot.epoch = -1;
     }
     return slot.program.get();
@@ -221,30 +233,6 @@ void Renderer::Mark(double& into) {
     markTicks_ = now;
 }
 
-RenderTarget* Renderer::NamedTarget(const std::string& name) const {
-    auto it = namedTargets_.find(name);
-    return it == namedTargets_.end() ? nullptr : it->second.get();
-}
-
-ViewDesc Renderer::CameraView(const Camera& camera, float aspect) {
-    ViewDesc v;
-    const Transform& t = camera.transform();
-    v.position = t.position();
-    Quat rot = t.rotation();
-    v.forward = rot * Vec3(0, 0, 1);
-    v.up = rot * Vec3(0, 1, 0);
-    v.right = rot * Vec3(1, 0, 0);
-    Mat4 world = glm::translate(Mat4(1.f), v.position) * glm::mat4_cast(rot);
-    v.view = glm::scale(Mat4(1.f), Vec3(1, 1, -1)) * glm::inverse(world);
-    v.fovY = camera.fieldOfView;
-    v.aspect = aspect > 0 ? aspect : 1;
-    v.nearClip = std::max(camera.nearClip, 0.01f);
-    v.farClip = std::max(camera.farClip, v.nearClip + 0.1f);
-    v.projection = glm::perspective(glm::radians(v.fovY), v.aspect, v.nearClip, v.farClip);
-    v.background = camera.backgroundColor;
-    return v;
-}
-
 void Renderer::Gather(World& world) {
     items_.clear();
     *lights_ = LightSetup{};
@@ -291,6 +279,7 @@ void Renderer::Gather(World& world) {
             item.castShadows = mr->castShadows;
             item.receiveShadows = mr->receiveShadows;
             item.transparent = IsTransparent(item.material);
+            item.layer = o.layer;
             if (item.castShadows && !item.transparent) {
                 item.still = shadowCache_.Still(mr, o.instanceId(), item.model, gpu, gpu->version, frame_);
                 if (item.still) {
@@ -331,7 +320,7 @@ std::uint64_t Renderer::Prepare(World& world) {
     SignatureHasher sig;
     sig.Add(sceneSignature_);
     for (Camera* cam : world.FindObjectsOfType<Camera>())
-        if (cam->enabled()) AddCamera(sig, *cam);
+        if (cam->enabled() || cam->renderFrame == world.time().frameCount) AddCamera(sig, *cam);
     sig.Add(Camera::Main(world));
     sig.Add(quality_.renderScale);
     sig.Add(shadowMapSize_);
@@ -349,24 +338,7 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
         Gather(world);
     }
     prepared_ = false;
-    bool targetCameras = false;
-
-    for (Camera* cam : world.FindObjectsOfType<Camera>()) {
-        if (!cam->enabled() || cam->targetTexture.empty()) continue;
-        targetCameras = true;
-        auto& target = namedTargets_[cam->targetTexture];
-        if (!target) {
-            target = std::make_unique<RenderTarget>();
-            if (!target->CreateTexture2D(512, 512, true))
-                Log::Warn("Renderer: cannot make render target '{}'", cam->targetTexture);
-        }
-        if (!target->valid()) continue;
-        RenderView(
-            world,
-            CameraView(*cam, static_cast<float>(target->width()) / static_cast<float>(target->height())),
-            *target);
-        target->Resolve();
-    }
+    const bool targetCameras = RenderTargetCameras(world);
 
     screen_.SetScreenSize(screenWidth, screenHeight);
     Camera* main = Camera::Main(world);
@@ -468,7 +440,9 @@ void Renderer::RenderView(World& world, const ViewDesc& view, RenderTarget& targ
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glActiveTexture(GL_TEXTURE0);
     Mark(untimed_);
+    glBindSampler(0, repeatSampler_);
     DrawItems(view, false);
+    glBindSampler(0, 0);
     Mark(passTimes_.opaque);
 
     if (view.sky && settings_.skybox) {
@@ -494,33 +468,14 @@ void Renderer::RenderView(World& world, const ViewDesc& view, RenderTarget& targ
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    glBindSampler(0, repeatSampler_);
     DrawItems(view, true);
+    glBindSampler(0, 0);
     Mark(passTimes_.transparent);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
-}
-
-void Renderer::RenderCube(World& world, Vec3 position, RenderTarget& cube, float nearClip, float farClip) {
-    // GL's cube map faces: +X -X +Y -Y +Z -Z with their conventional up vectors.
-    static const Vec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    static const Vec3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
-    for (int f = 0; f < 6; ++f) {
-        ViewDesc v;
-        v.position = position;
-        v.forward = dirs[f];
-        v.up = -ups[f];
-        v.right = glm::cross(v.forward, v.up);
-        v.view = glm::lookAt(position, position + dirs[f], ups[f]);
-        v.fovY = 90;
-        v.aspect = 1;
-        v.nearClip = nearClip;
-        v.farClip = farClip;
-        v.projection = glm::perspective(glm::radians(90.f), 1.f, nearClip, farClip);
-        v.shadows = f == 0;  // one shadow fit serves all six faces well enough for reflections
-        RenderView(world, v, cube, f);
-    }
 }
 
 GLuint Renderer::PrepareShadows(const ViewDesc& view) {
@@ -605,6 +560,11 @@ unsigned Renderer::FeaturesOf(const DrawItem& it) const {
     if (m) {
         auto t = m->textures.find("_MainTex");
         if (t != m->textures.end() && t->second) f |= shaders::kTexture;
+        if (!m->targets.empty()) {
+            if (SampledTarget(m->GetTarget("_ReflectionTex"), RenderTarget::Kind::Texture2D))
+                f |= shaders::kMirror;
+            if (SampledTarget(m->GetTarget("_Cube"), RenderTarget::Kind::Cube)) f |= shaders::kCube;
+        }
     }
     if (settings_.fog) f |= shaders::kFog;
     return f;
@@ -626,6 +586,22 @@ void Renderer::BindMaterial(GlProgram& p, const Material* m) {
     }
     glBindTexture(GL_TEXTURE_2D, tex);
     glUniform4f(p.Loc("uMainTexST"), 1, 1, offset.x, offset.y);
+    if (m && !m->targets.empty()) {
+        if (const RenderTarget* r =
+                SampledTarget(m->GetTarget("_ReflectionTex"), RenderTarget::Kind::Texture2D)) {
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, r->texture());
+            const Mat4 proj = m->GetMatrix("_ProjMatrix");
+            glUniformMatrix4fv(p.Loc("uProjMatrix"), 1, GL_FALSE, glm::value_ptr(proj));
+            glUniform1f(p.Loc("uReflectivity"), std::clamp(m->GetFloat("_Reflectivity", 0.5f), 0.f, 1.f));
+        }
+        if (const RenderTarget* c = SampledTarget(m->GetTarget("_Cube"), RenderTarget::Kind::Cube)) {
+            glActiveTexture(GL_TEXTURE3);
+            glBindTexture(GL_TEXTURE_CUBE_MAP, c->texture());
+            glUniform1f(p.Loc("uCubeStrength"), std::clamp(m->GetFloat("_CubeStrength", 0.45f), 0.f, 1.f));
+        }
+        glActiveTexture(GL_TEXTURE0);
+    }
     int cull = m ? static_cast<int>(m->GetFloat("_Cull", 2)) : 2;
     if (cull == 0) {
         glDisable(GL_CULL_FACE);
@@ -642,6 +618,7 @@ void Renderer::DrawItems(const ViewDesc& view, bool transparent) {
     visible.reserve(items_.size());
     for (DrawItem& it : items_) {
         if (it.transparent != transparent) continue;
+        if (it.layer >= 0 && it.layer < 32 && !(view.cullingMask & (1 << it.layer))) continue;
         if (!SphereVisible(planes, it.center, it.radius)) {
             ++stats_.culled;
             continue;

@@ -27,6 +27,9 @@ struct InputState {
     // The pointer (mouse or touch) in canvas units of the UI's reference resolution; y grows downwards.
     Vec2 pointer{0.f};
     bool pointerDown = false;
+    // The size of the picture the cameras draw, in pixels (their aspect follows it). Written by whoever
+    // fills this state; headless runs keep the reference size.
+    Vec2 screenSize{1280, 720};
 
     // The device of the player's latest deliberate input (a key, a click or touch, a pad's button or stick),
     // kept from frame to frame; None until the first. Written by whoever fills this state.
