@@ -104,10 +104,10 @@ void AddCamera(SignatureHasher& h, const Camera& cam) {
     h.Add(cam.depth);
     h.Add(cam.backgroundColor);
     h.Add(std::string_view(cam.targetTexture));
-    // Not its renderFrame: a reflection asked for every frame draws the same picture while nothing moves.
+    // Not its renderFrame nor its faceMask: a reflection asked for every frame, or a face of it, draws the
+    // same picture while nothing moves.
     h.Add(cam.targetSize);
     h.Add(cam.targetCube);
-    h.Add(cam.faceMask);
     h.Add(cam.cullingMask);
     h.Add(cam.customMatrices);
     h.Add(cam.worldToCameraMatrix);

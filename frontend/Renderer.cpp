@@ -338,7 +338,10 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
         Gather(world);
     }
     prepared_ = false;
-    const bool targetCameras = RenderTargetCameras(world);
+    // What the target cameras draw is part of the prepared signature (their places and matrices, and the
+    // scene they see): when the main view is held, so are they.
+    const bool held = prepared && sceneHeld_ && heldSignature_ == viewSignature_;
+    if (!held) RenderTargetCameras(world);
 
     screen_.SetScreenSize(screenWidth, screenHeight);
     Camera* main = Camera::Main(world);
@@ -360,9 +363,7 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
         }
         offscreen = offscreen && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D;
         if (!offscreen && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D) scene_.Release();
-        // A view drawn into a texture can change what the main view shows without changing its signature.
-        const bool reuse =
-            offscreen && prepared && !targetCameras && sceneHeld_ && heldSignature_ == viewSignature_;
+        const bool reuse = offscreen && held && sceneHeld_;
         if (!reuse) {
             ViewDesc view = CameraView(
                 *main, static_cast<float>(screenWidth) / static_cast<float>(std::max(1, screenHeight)));

@@ -86,7 +86,8 @@ class Renderer {
     void RenderView(World& world, const ViewDesc& view, RenderTarget& target, int face = 0);
     // The faces of a cube map around a point (reflection probes), those in faceMask (bit n = face n).
     void RenderCube(World& world, Vec3 position, RenderTarget& cube, float nearClip = 0.1f,
-                    float farClip = 1000, int faceMask = 63, int cullingMask = -1);
+                    float farClip = 1000, int faceMask = 63, int cullingMask = -1,
+                    Color background = {0.45f, 0.65f, 0.9f, 1});
 
     // The render target a camera's targetTexture names (made on first use, of the camera's targetSize),
     // or null.

@@ -71,7 +71,7 @@ bool Renderer::RenderTargetCameras(World& world) {
         drawingTarget_ = cam->targetTexture;
         if (cam->targetCube) {
             RenderCube(world, cam->transform().position(), *target, cam->nearClip, cam->farClip,
-                       cam->faceMask, cam->cullingMask);
+                       cam->faceMask, cam->cullingMask, cam->backgroundColor);
         } else {
             RenderView(world, CameraView(*cam, 1.f), *target);
         }
@@ -82,7 +82,7 @@ bool Renderer::RenderTargetCameras(World& world) {
 }
 
 void Renderer::RenderCube(World& world, Vec3 position, RenderTarget& cube, float nearClip, float farClip,
-                          int faceMask, int cullingMask) {
+                          int faceMask, int cullingMask, Color background) {
     // GL's cube map faces: +X -X +Y -Y +Z -Z with their conventional up vectors.
     static const Vec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     static const Vec3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
@@ -103,6 +103,7 @@ void Renderer::RenderCube(World& world, Vec3 position, RenderTarget& cube, float
         // the face.
         v.shadows = false;
         v.cullingMask = cullingMask;
+        v.background = background;
         RenderView(world, v, cube, f);
     }
 }
