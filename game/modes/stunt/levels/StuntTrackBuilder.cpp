@@ -4,7 +4,6 @@
 
 #include "engine/physics/Colliders.h"
 #include "engine/render/Render.h"
-#include "game/effects/TextureMoving.h"
 #include "game/modes/stunt/CameraAngleChange.h"
 
 #include <fmt/format.h>
@@ -416,59 +415,6 @@ void Coin(ht::World& world, Transform& area, const StuntLevelData& level, const 
     if (auto* mat = disc.GetComponent<ht::MeshRenderer>()->material()) mat->SetFloat("_Glossiness", 0.9f);
 }
 
-// Yellow chevrons on black, pointing along +u: the texture of the strip under the finish banner.
-std::shared_ptr<ht::Sprite> ChevronSprite() {
-    constexpr int kW = 32, kH = 16;
-    auto sprite = std::make_shared<ht::Sprite>();
-    sprite->name = "FinishChevrons";
-    sprite->width = kW;
-    sprite->height = kH;
-    sprite->rgba.resize(static_cast<std::size_t>(kW * kH * 4));
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            // A ">" 8 texels thick: its two arms meet at the middle row.
-            const int arm = std::abs(y - kH / 2);
-            const int along = (x + arm) % kW;
-            const bool lit = along >= 8 && along < 16;
-            std::uint8_t* p = &sprite->rgba[static_cast<std::size_t>((y * kW + x) * 4)];
-            p[0] = lit ? 255 : 20;
-            p[1] = lit ? 196 : 20;
-            p[2] = lit ? 20 : 24;
-            p[3] = 255;
-        }
-    sprite->version = 1;
-    return sprite;
-}
-
-// A lit strip of chevrons across the finish arch, scrolling towards the line (textureMoving).
-void FinishStrip(ht::World& world, GameObject& arch, float halfWidth, float top) {
-    GameObject& strip = Child(world, arch.transform(), "FinishStrip", Vec3(0, top - 0.4f, -0.45f));
-    Mesh m;
-    const float repeats = std::round(halfWidth);
-    const Vec3 corners[4] = {
-        {-halfWidth, -0.4f, 0}, {halfWidth, -0.4f, 0}, {halfWidth, 0.4f, 0}, {-halfWidth, 0.4f, 0}};
-    const ht::Vec2 uvs[4] = {{0, 0}, {repeats, 0}, {repeats, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) {
-        m.positions.push_back(corners[i]);
-        m.uvs.push_back(uvs[i]);
-        m.colors.push_back(Color::White());
-    }
-    m.indices = {0, 2, 1, 0, 3, 2};
-    m.RecalculateNormals();
-    auto& r = strip.AddComponent<ht::MeshRenderer>();
-    r.mesh = std::make_shared<Mesh>(std::move(m));
-    r.mesh->name = "FinishStrip";
-    r.castShadows = false;
-    auto mat = std::make_shared<ht::Material>("Unlit/Texture");
-    mat->name = "FinishStrip";
-    mat->textures["_MainTex"] = ChevronSprite();
-    mat->SetFloat("_Cull", 0);  // seen from either side
-    r.materials.push_back(mat);
-    auto& scroll = strip.AddComponent<textureMoving>();
-    scroll.horizontalScrollSpeed = 0.5f;
-    scroll.verticalScrollSpeed = 0;
-}
-
 void FinishArch(ht::World& world, GameObject& finish, const TrackSample& s, const LevelPalette& pal) {
     GameObject& arch = Child(world, finish.transform(), "FinishArch", Vec3(0, -2.5f, 0));
     Mesh m;
@@ -488,7 +434,6 @@ void FinishArch(ht::World& world, GameObject& finish, const TrackSample& s, cons
         }
     }
     Draw(arch, std::move(m), "FinishArch");
-    FinishStrip(world, arch, w - 0.4f, h - 0.55f);
 }
 
 struct CellKey {
