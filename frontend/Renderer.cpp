@@ -1,7 +1,9 @@
 #include "frontend/Renderer.h"
 
 #include "engine/platform/Log.h"
+#include "frontend/Culling.h"
 #include "frontend/PictureSignature.h"
+#include "frontend/RendererItems.h"
 #include "frontend/Shaders.h"
 
 #include <fmt/format.h>
@@ -18,95 +20,12 @@
 
 namespace ht::frontend {
 
-struct Renderer::DrawItem {
-    const GpuMesh* mesh = nullptr;
-    Mat4 model{1.f};
-    glm::mat3 normalMat{1.f};
-    const Material* material = nullptr;
-    bool castShadows = true;
-    bool receiveShadows = true;
-    bool transparent = false;
-    bool still = false;  // a caster that has not moved for a while
-    int layer = 0;
-    Vec3 center{0.f};
-    float radius = 0;
-    float scale = 1;  // the model matrix's largest axis scale
-    float sortKey = 0;
-};
-
-struct Renderer::LightSetup {
-    bool sun = false;
-    Vec3 toLight{0.3f, 0.8f, 0.5f};
-    Color color{1, 1, 1, 1};
-    bool shadows = false;
-    int points = 0;
-    std::array<Vec4, shaders::kMaxPointLights> pointPos{};
-    std::array<Vec3, shaders::kMaxPointLights> pointColor{};
-};
-
 namespace {
-
-using Planes = std::array<Vec4, 6>;
-
-// Frustum planes of a clip matrix (inside: dot(plane, (p, 1)) >= 0), normalised so distances are metres.
-Planes FrustumPlanes(const Mat4& m) {
-    Planes p;
-    Mat4 t = glm::transpose(m);
-    p[0] = t[3] + t[0];
-    p[1] = t[3] - t[0];
-    p[2] = t[3] + t[1];
-    p[3] = t[3] - t[1];
-    p[4] = t[3] + t[2];
-    p[5] = t[3] - t[2];
-    for (auto& pl : p)
-        pl /= glm::length(Vec3(pl));
-    return p;
-}
-
-bool SphereVisible(const Planes& planes, Vec3 c, float r) {
-    for (const auto& pl : planes)
-        if (glm::dot(Vec3(pl), c) + pl.w < -r) return false;
-    return true;
-}
 
 bool IsTransparent(const Material* m) {
     if (!m) return false;
     return m->color().a < 0.999f || m->shader.find("Transparent") != std::string::npos ||
            m->shader.find("Fade") != std::string::npos;
-}
-
-// Draws the parts of a mesh that the planes may see (a mesh without clusters whole), adjacent parts in one
-// call; returns the triangles drawn.
-long long DrawVisible(const GpuMesh& mesh, const Mat4& model, float scale, const Planes& planes) {
-    if (mesh.clusters.empty()) {
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-        return mesh.indexCount / 3;
-    }
-    long long triangles = 0;
-    std::uint32_t first = 0, count = 0, lo = 0, hi = 0;
-    auto flush = [&] {
-        if (count == 0) return;
-        glDrawRangeElements(GL_TRIANGLES, lo, hi, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 4));
-        triangles += count / 3;
-        count = 0;
-    };
-    for (const MeshCluster& c : mesh.clusters) {
-        if (!SphereVisible(planes, Vec3(model * Vec4(c.center, 1.f)), c.radius * scale)) {
-            flush();
-            continue;
-        }
-        if (count == 0) {
-            first = c.first;
-            lo = c.minVertex;
-            hi = c.maxVertex;
-        }
-        count += c.count;
-        lo = std::min(lo, c.minVertex);
-        hi = std::max(hi, c.maxVertex);
-    }
-    flush();
-    return triangles;
 }
 
 void FrontFaceFor(const Mat4& view) {
@@ -476,76 +395,6 @@ void Renderer::RenderView(World& world, const ViewDesc& view, RenderTarget& targ
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(0);
-}
-
-GLuint Renderer::PrepareShadows(const ViewDesc& view) {
-    // The maps must not stay bound for sampling while they are drawn into.
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    CameraSlice slice{view.position, view.forward, view.up,      view.right,
-                      view.fovY,     view.aspect,  view.nearClip};
-    const float distance = std::min(shadowDistance_, view.farClip);
-    glDepthMask(GL_TRUE);
-    if (!view.keepShadows || !shadowCache_.ready()) {
-        shadowFit_ = shadowMap_.Fit(slice, lights_->toLight, distance);
-        shadowMap_.target().Bind();
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawShadowPass(Casters::All);
-        return shadowMap_.target().texture();
-    }
-    const ShadowFit wanted = shadowMap_.Fit(slice, lights_->toLight, distance);
-    if (!shadowCache_.Serves(wanted, stillSignature_)) {
-        // A sixth of the view's sphere more: at driving speed a new fit every half second or so, for
-        // texels a sixth larger.
-        shadowFit_ = shadowMap_.Fit(slice, lights_->toLight, distance, 250, wanted.radius / 6);
-        shadowCache_.target().Bind();
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawShadowPass(Casters::Still);
-        shadowCache_.Kept(shadowFit_, stillSignature_);
-    }
-    shadowFit_ = shadowCache_.fit();
-    const Planes planes = FrustumPlanes(shadowFit_.viewProj);
-    const bool moving = std::any_of(items_.begin(), items_.end(), [&](const DrawItem& it) {
-        return it.castShadows && !it.transparent && !it.still && SphereVisible(planes, it.center, it.radius);
-    });
-    if (!moving) return shadowCache_.target().texture();
-    const int size = shadowCache_.target().width();
-    if (copyImage_) {
-        glCopyImageSubData(shadowCache_.target().texture(), GL_TEXTURE_2D, 0, 0, 0, 0,
-                           shadowMap_.target().texture(), GL_TEXTURE_2D, 0, 0, 0, 0, size, size, 1);
-    } else {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowCache_.target().framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap_.target().framebuffer());
-        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    }
-    shadowMap_.target().Bind();
-    DrawShadowPass(Casters::Moving);
-    return shadowMap_.target().texture();
-}
-
-void Renderer::DrawShadowPass(Casters which) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    // Both faces cast: thin and open low-poly meshes (track ribbons) must still throw a shadow.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.f);
-    depth_.Use();
-    glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowFit_.viewProj));
-    Planes planes = FrustumPlanes(shadowFit_.viewProj);
-    for (const DrawItem& it : items_) {
-        if (!it.castShadows || it.transparent) continue;
-        if ((which == Casters::Still && !it.still) || (which == Casters::Moving && it.still)) continue;
-        if (!SphereVisible(planes, it.center, it.radius)) continue;
-        glUniformMatrix4fv(depth_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-        glBindVertexArray(it.mesh->vao);
-        DrawVisible(*it.mesh, it.model, it.scale, planes);
-        ++stats_.shadowDrawCalls;
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
 }
 
