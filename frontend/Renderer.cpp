@@ -162,6 +162,7 @@ void Renderer::Gather(World& world) {
     AddRenderSettings(sig, settings_);
     std::unordered_map<const Material*, std::uint64_t> materials;
     SignatureHasher still;
+    stillCasters_ = 0;
     world.ForEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (auto* light : o.GetComponents<Light>()) {
@@ -202,6 +203,7 @@ void Renderer::Gather(World& world) {
             if (item.castShadows && !item.transparent) {
                 item.still = shadowCache_.Still(mr, o.instanceId(), item.model, gpu, gpu->version, frame_);
                 if (item.still) {
+                    ++stillCasters_;
                     still.Add(gpu);
                     still.Add(gpu->version);
                     still.Add(item.model);

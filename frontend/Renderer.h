@@ -142,7 +142,8 @@ class Renderer {
     ShadowFit shadowFit_;
     ShadowCache shadowCache_;
     std::uint64_t stillSignature_ = 0;  // the still casters' meshes and places
-    bool copyImage_ = false;            // glCopyImageSubData is there
+    int stillCasters_ = 0;
+    bool copyImage_ = false;  // glCopyImageSubData is there
     bool shadowReady_ = false;
     bool viewShadows_ = false;  // the view being drawn has a shadow map
     int shadowMapSize_ = 2048;

@@ -27,6 +27,16 @@ GLuint Renderer::PrepareShadows(const ViewDesc& view) {
         DrawShadowPass(Casters::All);
         return shadowMap_.target().texture();
     }
+    if (stillCasters_ == 0) {
+        // Nothing stands still (yet): all is drawn as it is, into the kept map's target, which then keeps
+        // nothing. The other map is touched only where still and moving casters meet, as on a track.
+        shadowFit_ = shadowMap_.Fit(slice, lights_->toLight, distance);
+        shadowCache_.Invalidate();
+        shadowCache_.target().Bind();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawShadowPass(Casters::All);
+        return shadowCache_.target().texture();
+    }
     const ShadowFit wanted = shadowMap_.Fit(slice, lights_->toLight, distance);
     if (!shadowCache_.Serves(wanted, stillSignature_)) {
         // A sixth of the view's sphere more: at driving speed a new fit every half second or so, for

@@ -64,7 +64,7 @@ bool Renderer::RenderTargetCameras(World& world) {
         if (!target || target->kind() != kind || target->width() != size) {
             target = std::make_unique<RenderTarget>();
             const bool made =
-                cam->targetCube ? target->CreateCube(size) : target->CreateTexture2D(size, size, true);
+                cam->targetCube ? target->CreateCube(size) : target->CreateTexture2D(size, size);
             if (!made) Log::Warn("Renderer: cannot make render target '{}'", cam->targetTexture);
         }
         if (!target->valid()) continue;
