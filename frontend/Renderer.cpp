@@ -124,7 +124,10 @@ void Renderer::SetShadowMapSize(int size) {
     shadowMapSize_ = size;
     shadowReady_ = size > 0 && shadowMap_.Init(size);
     // Without the kept map every frame draws all casters, as before it existed.
-    if (!shadowReady_ || !shadowCache_.Init(size)) shadowCache_.Release();
+    if (shadowReady_)
+        shadowCache_.Init(size);
+    else
+        shadowCache_.Release();
     if (size > 0 && !shadowReady_) Log::Warn("Renderer: no shadow map of {}x{}, shadows off", size, size);
 }
 

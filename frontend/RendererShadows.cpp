@@ -28,37 +28,49 @@ GLuint Renderer::PrepareShadows(const ViewDesc& view) {
         return shadowMap_.target().texture();
     }
     if (stillCasters_ == 0) {
-        // Nothing stands still (yet): all is drawn as it is, into the kept map's target, which then keeps
-        // nothing. The other map is touched only where still and moving casters meet, as on a track.
+        // Nothing stands still (yet): all is drawn as it is.
         shadowFit_ = shadowMap_.Fit(slice, lights_->toLight, distance);
         shadowCache_.Invalidate();
-        shadowCache_.target().Bind();
+        shadowMap_.target().Bind();
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawShadowPass(Casters::All);
-        return shadowCache_.target().texture();
+        return shadowMap_.target().texture();
     }
     const ShadowFit wanted = shadowMap_.Fit(slice, lights_->toLight, distance);
-    if (!shadowCache_.Serves(wanted, stillSignature_)) {
-        // A sixth of the view's sphere more: at driving speed a new fit every half second or so, for
-        // texels a sixth larger.
-        shadowFit_ = shadowMap_.Fit(slice, lights_->toLight, distance, 250, wanted.radius / 6);
-        shadowCache_.target().Bind();
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawShadowPass(Casters::Still);
-        shadowCache_.Kept(shadowFit_, stillSignature_);
-    }
-    shadowFit_ = shadowCache_.fit();
-    const Planes planes = FrustumPlanes(shadowFit_.viewProj);
+    // A sixth of the view's sphere more: at driving speed a new fit every half second or so, for texels a
+    // sixth larger.
+    const ShadowFit fit = shadowCache_.Covering(wanted)
+                              ? shadowCache_.fit()
+                              : shadowMap_.Fit(slice, lights_->toLight, distance, 250, wanted.radius / 6);
+    const Planes planes = FrustumPlanes(fit.viewProj);
     const bool moving = std::any_of(items_.begin(), items_.end(), [&](const DrawItem& it) {
         return it.castShadows && !it.transparent && !it.still && SphereVisible(planes, it.center, it.radius);
     });
-    if (!moving) return shadowCache_.target().texture();
-    const int size = shadowCache_.target().width();
+    // With nothing moving in view the kept shadow lives in the shadow map itself; the map of its own (made
+    // on first need, so a garage never holds it) only where still and moving casters meet.
+    RenderTarget* kept = moving ? shadowCache_.OwnTarget() : &shadowMap_.target();
+    if (!kept) kept = &shadowMap_.target();
+    const bool own = kept != &shadowMap_.target();
+    // Without a map of its own (the driver refused it) what moves is drawn with the rest every frame.
+    const bool fallback = moving && !own;
+    if (fallback || !shadowCache_.Serves(wanted, stillSignature_, own)) {
+        kept->Bind();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        shadowFit_ = fit;
+        DrawShadowPass(own ? Casters::Still : Casters::All);
+        if (fallback)
+            shadowCache_.Invalidate();
+        else
+            shadowCache_.Kept(fit, stillSignature_, own);
+    }
+    shadowFit_ = fallback ? fit : shadowCache_.fit();
+    if (!own) return shadowMap_.target().texture();
+    const int size = kept->width();
     if (copyImage_) {
-        glCopyImageSubData(shadowCache_.target().texture(), GL_TEXTURE_2D, 0, 0, 0, 0,
-                           shadowMap_.target().texture(), GL_TEXTURE_2D, 0, 0, 0, 0, size, size, 1);
+        glCopyImageSubData(kept->texture(), GL_TEXTURE_2D, 0, 0, 0, 0, shadowMap_.target().texture(),
+                           GL_TEXTURE_2D, 0, 0, 0, 0, size, size, 1);
     } else {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowCache_.target().framebuffer());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, kept->framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap_.target().framebuffer());
         glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }

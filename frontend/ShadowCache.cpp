@@ -4,15 +4,25 @@
 
 namespace ht::frontend {
 
-bool ShadowCache::Init(int size) {
+void ShadowCache::Init(int size) {
     valid_ = false;
-    return target_.CreateDepth(size);
+    refused_ = false;
+    target_.Release();
+    size_ = size;
 }
 
 void ShadowCache::Release() {
     valid_ = false;
     target_.Release();
+    size_ = 0;
     casters_.clear();
+}
+
+RenderTarget* ShadowCache::OwnTarget() {
+    if (size_ <= 0 || refused_) return nullptr;
+    if (!target_.valid() || target_.kind() != RenderTarget::Kind::Depth || target_.width() != size_)
+        refused_ = !target_.CreateDepth(size_);
+    return refused_ ? nullptr : &target_;
 }
 
 bool ShadowCache::Still(const void* key, std::uint64_t id, const Mat4& model, const void* mesh, int version,
@@ -35,13 +45,14 @@ void ShadowCache::Forget(long long before) {
         it = it->second.seen < before ? casters_.erase(it) : std::next(it);
 }
 
-bool ShadowCache::Serves(const ShadowFit& wanted, std::uint64_t stillSignature) const {
-    return valid_ && ready() && signature_ == stillSignature && fit_.Covers(wanted);
+bool ShadowCache::Serves(const ShadowFit& wanted, std::uint64_t stillSignature, bool own) const {
+    return valid_ && ready() && signature_ == stillSignature && own_ == own && fit_.Covers(wanted);
 }
 
-void ShadowCache::Kept(const ShadowFit& fit, std::uint64_t stillSignature) {
+void ShadowCache::Kept(const ShadowFit& fit, std::uint64_t stillSignature, bool own) {
     fit_ = fit;
     signature_ = stillSignature;
+    own_ = own;
     valid_ = true;
 }
 

@@ -201,6 +201,12 @@ TEST(ShadowCache, KeptShadowFollowsACasterThatMovesAgain) {
         std::tie(left, right) = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
         EXPECT_LT(left, 20);
         EXPECT_GT(right, 100);
+
+        // Gone while standing still (nothing moving anywhere): its kept shadow goes with it.
+        scene.box->SetActive(false);
+        renderer.RenderWorld(scene.world, 320, 180);
+        std::tie(left, right) = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
+        EXPECT_LT(right, 20) << "the kept shadow outlived its caster";
     }
     window.Close();
 }
