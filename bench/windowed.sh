@@ -4,9 +4,12 @@
 # resident memory, and a stunt level's frame rate at "low" quality.
 #
 #   cmake --preset release && cmake --build --preset release   # this script builds nothing
-#   bench/windowed.sh [--seconds N] [--binary PATH] [--cores LIST]
+#   bench/windowed.sh [--seconds N] [--binary PATH] [--cores LIST] [--levels LIST] [--qualities LIST]
+#                     [--stunt-only]
 #
 # --cores (default 0,1) picks the two cores to pin to: on a shared machine, pick idle ones.
+# --levels (default 1) and --qualities (default low), comma-separated, pick the stunt levels and quality
+# levels whose frame rates are measured; --stunt-only leaves out the menu, advert and pause rows.
 #
 # Needs xvfb-run and xdotool. Every run gets fresh temporary config and profile folders, so the player's
 # own settings neither change nor count.
@@ -16,14 +19,20 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 binary="$here/../build/release/hightrack"
 seconds=10
 cores=0,1
+levels=1
+qualities=low
+stunt_only=0
 inner=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --binary) binary=$2; shift 2 ;;
     --cores) cores=$2; shift 2 ;;
+    --levels) levels=$2; shift 2 ;;
+    --qualities) qualities=$2; shift 2 ;;
+    --stunt-only) stunt_only=1; shift ;;
     --inner) inner=1; shift ;;
-    *) echo "usage: $0 [--seconds N] [--binary PATH] [--cores LIST]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--seconds N] [--binary PATH] [--cores LIST] [--levels LIST] [--qualities LIST] [--stunt-only]" >&2; exit 2 ;;
   esac
 done
 binary=$(realpath "$binary")
@@ -33,7 +42,8 @@ if [ "$inner" -eq 0 ]; then
   for tool in xvfb-run xdotool taskset; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
   done
-  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" --inner --seconds "$seconds" --binary "$binary" --cores "$cores"
+  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" --inner --seconds "$seconds" --binary "$binary" --cores "$cores" \
+    --levels "$levels" --qualities "$qualities" $([ "$stunt_only" -eq 1 ] && echo --stunt-only)
 fi
 
 tmp=$(mktemp -d)
@@ -91,38 +101,64 @@ window_of() {
   echo "$w"
 }
 
-# Menu: idle, then with its window unmapped (what minimising does without a window manager), then mapped
-# again to see that it still draws.
-start menu
-sleep 3
-# Just opened, the menu's camera drifts round the car for a few seconds (OrbitCamera.idleDrift); then the
-# menu rests, as it does whenever nobody has touched it for a while: that is the idle figure.
-menu_drift=$(cores)
-sleep 2
-menu_idle=$(cores)
-menu_rss=$(status_kb VmRSS)
-menu_hwm=$(status_kb VmHWM)
-win=$(window_of)
-if [ -n "$win" ]; then
-  xdotool windowunmap "$win"
-  sleep 1
-  menu_hidden=$(cores)
-  xdotool windowmap "$win"
-else
-  menu_hidden="n/a"
-fi
-stop
+menu_drift="-" menu_idle="-" menu_hidden="-" menu_rss=0 menu_hwm=0 advert="-" paused="-"
+if [ "$stunt_only" -eq 0 ]; then
+  # Menu: idle, then with its window unmapped (what minimising does without a window manager), then mapped
+  # again to see that it still draws.
+  start menu
+  sleep 3
+  # Just opened, the menu's camera drifts round the car for a few seconds (OrbitCamera.idleDrift); then the
+  # menu rests, as it does whenever nobody has touched it for a while: that is the idle figure.
+  menu_drift=$(cores)
+  sleep 2
+  menu_idle=$(cores)
+  menu_rss=$(status_kb VmRSS)
+  menu_hwm=$(status_kb VmHWM)
+  win=$(window_of)
+  if [ -n "$win" ]; then
+    xdotool windowunmap "$win"
+    sleep 1
+    menu_hidden=$(cores)
+    xdotool windowmap "$win"
+  else
+    menu_hidden="n/a"
+  fi
+  stop
 
-# Stunt level 1 at low quality: the front end's frame report (each frame waited for) gives the median and
-# the worst frame after the first second. Once with the default settings, once without a frame cap.
+  # The menu with the opening advert card (simulated adverts), over the same time.
+  ads=simulated
+  start advert
+  sleep 1
+  advert=$(cores)
+  stop
+  ads=off
+
+  # A stunt level paused: Enter skips the intro (which cannot be paused), P pauses.
+  start paused --scene Game --level 1 --car 17
+  sleep 3
+  win=$(window_of)
+  paused="n/a"
+  if [ -n "$win" ]; then
+    xdotool mousemove --window "$win" 640 360 key --window "$win" Return 2>/dev/null || true
+    sleep 1.5
+    xdotool key --window "$win" p 2>/dev/null || true
+    sleep 1
+    paused=$(cores)
+  fi
+  stop
+fi
+
+# A stunt level at a quality: the front end's frame report (each frame waited for) gives the median and
+# the worst frame after the first second. At "low" once with the default settings,
+# once without a frame cap.
 stunt() {
-  local name=$1 settings=$2
+  local name=$1 settings=$2 level=$3
   rm -rf "$tmp/config"
   mkdir -p "$tmp/config/hightrack"
   echo "$settings" >"$tmp/config/hightrack/frontend.json"
   log="$tmp/$name.log"
   HT_FRAME_REPORT=1 XDG_CONFIG_HOME="$tmp/config" taskset -c "$cores" "$binary" --memory-profile --ads off \
-    --scene Game --level 1 --car 17 >"$log" 2>&1 &
+    --scene Game --level "$level" --car 17 >"$log" 2>&1 &
   pid=$!
   sleep "$seconds"
   local rss
@@ -146,38 +182,27 @@ row_stunt() {
     "${worst:-?}" "$cpu" "$((rss / 1024))"
 }
 
-# The menu with the opening advert card (simulated adverts), over the same time.
-ads=simulated
-start advert
-sleep 1
-advert=$(cores)
-stop
-ads=off
-
-# A stunt level paused: Enter skips the intro (which cannot be paused), P pauses.
-start paused --scene Game --level 1 --car 17
-sleep 3
-win=$(window_of)
-paused="n/a"
-if [ -n "$win" ]; then
-  xdotool mousemove --window "$win" 640 360 key --window "$win" Return 2>/dev/null || true
-  sleep 1.5
-  xdotool key --window "$win" p 2>/dev/null || true
-  sleep 1
-  paused=$(cores)
-fi
-stop
-
-stunt_default=$(stunt stunt '{"quality": "low"}')
-stunt_free=$(stunt stunt-unlimited '{"quality": "low", "vsync": false, "frameCap": 0}')
+stunt_rows=()
+for level in ${levels//,/ }; do
+  for quality in ${qualities//,/ }; do
+    stunt_rows+=("stunt level $level, $quality, default pacing|$(stunt stunt "{\"quality\": \"$quality\"}" "$level")")
+    if [ "$quality" = low ]; then
+      stunt_rows+=("stunt level $level, low, no cap, no vsync|$(stunt stunt-unlimited \
+        '{"quality": "low", "vsync": false, "frameCap": 0}' "$level")")
+    fi
+  done
+done
 
 echo
 echo "Windowed, LP_NUM_THREADS=2 taskset -c $cores, 1280x720, $seconds s each ($(basename "$binary"))"
-printf "%-44s %10s\n" "menu just opened (camera drifting), ads off" "$menu_drift cores"
-printf "%-44s %10s\n" "menu idle, ads off" "$menu_idle cores"
-printf "%-44s %10s\n" "menu, window unmapped" "$menu_hidden cores"
-printf "%-44s %10s\n" "menu, opening advert card (ads simulated)" "$advert cores"
-printf "%-44s %10s\n" "stunt level 1 paused (P)" "$paused cores"
-printf "%-44s %10s\n" "menu resident (VmRSS / VmHWM)" "$((menu_rss / 1024)) / $((menu_hwm / 1024)) MB"
-row_stunt "stunt level 1, low, default pacing" "$stunt_default"
-row_stunt "stunt level 1, low, no cap, no vsync" "$stunt_free"
+if [ "$stunt_only" -eq 0 ]; then
+  printf "%-44s %10s\n" "menu just opened (camera drifting), ads off" "$menu_drift cores"
+  printf "%-44s %10s\n" "menu idle, ads off" "$menu_idle cores"
+  printf "%-44s %10s\n" "menu, window unmapped" "$menu_hidden cores"
+  printf "%-44s %10s\n" "menu, opening advert card (ads simulated)" "$advert cores"
+  printf "%-44s %10s\n" "stunt level 1 paused (P)" "$paused cores"
+  printf "%-44s %10s\n" "menu resident (VmRSS / VmHWM)" "$((menu_rss / 1024)) / $((menu_hwm / 1024)) MB"
+fi
+for row in "${stunt_rows[@]}"; do
+  row_stunt "${row%%|*}" "${row#*|}"
+done

@@ -90,9 +90,9 @@ void Frontend::Impl::LogFrameReport() const {
         const auto n = static_cast<double>(t.frames);
         Log::Info(
             "Frame report, ms per frame: shadows {:.2f}, opaque {:.2f}, sky {:.2f}, transparent {:.2f}, "
-            "upscale {:.2f}; last frame {} draws, {} shadow draws, {} triangles",
-            t.shadow / n, t.opaque / n, t.sky / n, t.transparent / n, t.upscale / n, st.drawCalls,
-            st.shadowDrawCalls, st.triangles);
+            "smoothing {:.2f}, upscale {:.2f}; last frame {} draws, {} shadow draws, {} triangles",
+            t.shadow / n, t.opaque / n, t.sky / n, t.transparent / n, t.smooth / n, t.upscale / n,
+            st.drawCalls, st.shadowDrawCalls, st.triangles);
     }
     if (!reportIntervalsMs.empty()) {
         std::vector<float> sorted = reportIntervalsMs;
@@ -303,8 +303,12 @@ bool Frontend::Impl::Step(float dt, DrawMode mode) {
     world.device().screenWidth = static_cast<int>(winSize.x);
     world.device().screenHeight = static_cast<int>(winSize.y);
     in.pointerDown = down;
+    in.screenSize = winSize;
     ui.Apply(world, layout, mouse, down, dt);
 
+    // The game's rules may set it (a level's start does, by the device's memory); the picture's cost
+    // follows the front end's quality all the same.
+    world.device().qualityLevel = DeviceQualityLevel(renderer->quality().level);
     world.Frame(dt);
     if (world.device().quitRequested) quit = true;
 

@@ -107,6 +107,8 @@ void MeshCache::Upload(const Mesh& m, GpuMesh& gpu) {
         indices.insert(indices.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
     }
 
+    gpu.clusters = ClusterTriangles(m.positions, indices);
+
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vbo);

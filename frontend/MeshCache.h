@@ -3,11 +3,13 @@
 // when the mesh is gone or unused for a while.
 
 #include "engine/render/Render.h"
+#include "frontend/MeshClusters.h"
 
 #include <epoxy/gl.h>
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace ht::frontend {
 
@@ -15,6 +17,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     Vec3 boundsMin{0.f}, boundsMax{0.f};  // object space
+    std::vector<MeshCluster> clusters;    // empty: drawn whole
     int version = -1;
     std::weak_ptr<Mesh> owner;  // tells a new mesh at a reused address from the old one
     long long lastUsedFrame = 0;

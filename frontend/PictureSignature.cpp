@@ -82,6 +82,14 @@ std::uint64_t HashMaterial(const Material* m) {
         h.Add(tex.get());
         h.Add(tex ? tex->version : -1);
     }
+    for (const auto& [key, mat] : m->matrices) {
+        h.Add(key);
+        h.Add(mat);
+    }
+    for (const auto& [key, target] : m->targets) {
+        h.Add(key);
+        h.Add(target);
+    }
     return h.value();
 }
 
@@ -96,6 +104,15 @@ void AddCamera(SignatureHasher& h, const Camera& cam) {
     h.Add(cam.depth);
     h.Add(cam.backgroundColor);
     h.Add(std::string_view(cam.targetTexture));
+    // Not its renderFrame nor its faceMask: a reflection asked for every frame, or a face of it, draws the
+    // same picture while nothing moves.
+    h.Add(cam.targetSize);
+    h.Add(cam.targetCube);
+    h.Add(cam.cullingMask);
+    h.Add(cam.customMatrices);
+    h.Add(cam.worldToCameraMatrix);
+    h.Add(cam.projectionMatrix);
+    h.Add(cam.pixelLights);
 }
 
 void AddRenderSettings(SignatureHasher& h, const RenderSettings& s) {

@@ -51,6 +51,28 @@ void main() {
 }
 )";
 
+// Exactly twice the picture's size: every other window pixel lands on a texel's centre and the ones between
+// on the midpoint of two (four at the crossings), so an edge between texels leaves a single in-between
+// pixel, narrower than linear stretching leaves it (two, at a quarter and three quarters). The picture
+// moves by half a window pixel for it. The coordinates are interpolated as they are and the fragment does
+// one filtered fetch: the cheapest upscale a software rasteriser can run over the whole window.
+const char* const kDoubleVertex = R"(#version 330 core
+uniform vec2 uShift;  // half a window pixel, in texture coordinates
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p + uShift;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kDoubleFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
 }  // namespace
 
 PostProcess::~PostProcess() {
@@ -59,10 +81,11 @@ PostProcess::~PostProcess() {
 
 bool PostProcess::Init() {
     ready_ = smooth_.Build("smooth edges", shaders::kFullScreenVertex, kSmoothFragment) &&
-             upscale_.Build("upscale", shaders::kFullScreenVertex, kUpscaleFragment);
+             upscale_.Build("upscale", shaders::kFullScreenVertex, kUpscaleFragment) &&
+             double_.Build("double upscale", kDoubleVertex, kDoubleFragment);
     if (!ready_) return false;
     glGenVertexArrays(1, &vao_);
-    for (GlProgram* p : {&smooth_, &upscale_}) {
+    for (GlProgram* p : {&smooth_, &upscale_, &double_}) {
         p->Use();
         glUniform1i(p->Loc("uScene"), 0);
     }
@@ -75,7 +98,8 @@ void PostProcess::DrawFullScreen() {
     glBindVertexArray(0);
 }
 
-void PostProcess::Present(const RenderTarget& scene, int screenWidth, int screenHeight, bool smoothEdges) {
+void PostProcess::Present(const RenderTarget& scene, int screenWidth, int screenHeight, bool smoothEdges,
+                          const std::function<void()>& smoothed) {
     const float sharpness = kSharpness;
     const int sw = scene.width(), sh = scene.height();
     const bool upscale = sw != screenWidth || sh != screenHeight;
@@ -106,12 +130,19 @@ void PostProcess::Present(const RenderTarget& scene, int screenWidth, int screen
             return;
         }
         picture = smoothed_.texture();
+        if (smoothed) smoothed();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
-    upscale_.Use();
-    glUniform2f(upscale_.Loc("uSize"), static_cast<float>(sw), static_cast<float>(sh));
-    glUniform1f(upscale_.Loc("uSharp"), sharpness);
+    if (sw * 2 == screenWidth && sh * 2 == screenHeight) {
+        double_.Use();
+        glUniform2f(double_.Loc("uShift"), 0.5f / static_cast<float>(screenWidth),
+                    0.5f / static_cast<float>(screenHeight));
+    } else {
+        upscale_.Use();
+        glUniform2f(upscale_.Loc("uSize"), static_cast<float>(sw), static_cast<float>(sh));
+        glUniform1f(upscale_.Loc("uSharp"), sharpness);
+    }
     glBindTexture(GL_TEXTURE_2D, picture);
     DrawFullScreen();
     glDepthMask(GL_TRUE);

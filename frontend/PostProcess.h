@@ -7,6 +7,8 @@
 #include "frontend/GlProgram.h"
 #include "frontend/RenderTarget.h"
 
+#include <functional>
+
 namespace ht::frontend {
 
 class PostProcess {
@@ -22,11 +24,13 @@ class PostProcess {
 
     // Draws `scene` (a Texture2D target) over the whole window framebuffer, smoothing its edges first
     // when asked. Leaves the window's framebuffer bound with a viewport over all of it.
-    void Present(const RenderTarget& scene, int screenWidth, int screenHeight, bool smoothEdges);
+    // `smoothed` runs between the two passes (the renderer times them apart).
+    void Present(const RenderTarget& scene, int screenWidth, int screenHeight, bool smoothEdges,
+                 const std::function<void()>& smoothed = {});
 
   private:
     void DrawFullScreen();
-    GlProgram smooth_, upscale_;
+    GlProgram smooth_, upscale_, double_;
     RenderTarget smoothed_;
     GLuint vao_ = 0;
     bool ready_ = false;

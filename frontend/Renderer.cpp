@@ -1,7 +1,9 @@
 #include "frontend/Renderer.h"
 
 #include "engine/platform/Log.h"
+#include "frontend/Culling.h"
 #include "frontend/PictureSignature.h"
+#include "frontend/RendererItems.h"
 #include "frontend/Shaders.h"
 
 #include <fmt/format.h>
@@ -13,57 +15,12 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 namespace ht::frontend {
 
-struct Renderer::DrawItem {
-    const GpuMesh* mesh = nullptr;
-    Mat4 model{1.f};
-    glm::mat3 normalMat{1.f};
-    const Material* material = nullptr;
-    bool castShadows = true;
-    bool receiveShadows = true;
-    bool transparent = false;
-    Vec3 center{0.f};
-    float radius = 0;
-    float sortKey = 0;
-};
-
-struct Renderer::LightSetup {
-    bool sun = false;
-    Vec3 toLight{0.3f, 0.8f, 0.5f};
-    Color color{1, 1, 1, 1};
-    bool shadows = false;
-    int points = 0;
-    std::array<Vec4, shaders::kMaxPointLights> pointPos{};
-    std::array<Vec3, shaders::kMaxPointLights> pointColor{};
-};
-
 namespace {
-
-using Planes = std::array<Vec4, 6>;
-
-// Frustum planes of a clip matrix (inside: dot(plane, (p, 1)) >= 0), normalised so distances are metres.
-Planes FrustumPlanes(const Mat4& m) {
-    Planes p;
-    Mat4 t = glm::transpose(m);
-    p[0] = t[3] + t[0];
-    p[1] = t[3] - t[0];
-    p[2] = t[3] + t[1];
-    p[3] = t[3] - t[1];
-    p[4] = t[3] + t[2];
-    p[5] = t[3] - t[2];
-    for (auto& pl : p)
-        pl /= glm::length(Vec3(pl));
-    return p;
-}
-
-bool SphereVisible(const Planes& planes, Vec3 c, float r) {
-    for (const auto& pl : planes)
-        if (glm::dot(Vec3(pl), c) + pl.w < -r) return false;
-    return true;
-}
 
 bool IsTransparent(const Material* m) {
     if (!m) return false;
@@ -81,6 +38,7 @@ void FrontFaceFor(const Mat4& view) {
 Renderer::Renderer() : lights_(std::make_unique<LightSetup>()) {}
 Renderer::~Renderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (repeatSampler_) glDeleteSamplers(1, &repeatSampler_);
 }
 
 bool Renderer::Init(int shadowMapSize) {
@@ -93,9 +51,18 @@ bool Renderer::Init(const RenderQuality& quality) {
     bool ok = depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment);
     ok = upscale_.Build("upscale", shaders::kFullScreenVertex, shaders::kUpscaleFragment) && ok;
     if (!emptyVao_) glGenVertexArrays(1, &emptyVao_);
+    if (!repeatSampler_) {
+        // Scene textures repeat (a scrolling texture's offset runs on past 1); the UI's clamp.
+        glGenSamplers(1, &repeatSampler_);
+        glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(repeatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     ok = sky_.Init() && ok;
     // Without it the picture is stretched with linear filtering, as before it existed.
     if (!post_.Init()) Log::Warn("Renderer: no edge smoothing or sharp upscale on this driver");
+    copyImage_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
     shadowMapSize_ = -1;  // makes SetQuality create the map
     return SetQuality(quality) && ok;
 }
@@ -115,6 +82,8 @@ GlProgram* Renderer::LitProgram(unsigned features) {
         slot.program->Use();
         glUniform1i(slot.program->Loc("uMainTex"), 0);
         glUniform1i(slot.program->Loc("uShadowMap"), 1);
+        glUniform1i(slot.program->Loc("uReflectionTex"), 2);
+        glUniform1i(slot.program->Loc("uCube"), 3);
         slot.epoch = -1;
     }
     return slot.program.get();
@@ -154,6 +123,11 @@ GlProgram* Renderer::UseLit(unsigned features) {
 void Renderer::SetShadowMapSize(int size) {
     shadowMapSize_ = size;
     shadowReady_ = size > 0 && shadowMap_.Init(size);
+    // Without the kept map every frame draws all casters, as before it existed.
+    if (shadowReady_)
+        shadowCache_.Init(size);
+    else
+        shadowCache_.Release();
     if (size > 0 && !shadowReady_) Log::Warn("Renderer: no shadow map of {}x{}, shadows off", size, size);
 }
 
@@ -181,30 +155,6 @@ void Renderer::Mark(double& into) {
     markTicks_ = now;
 }
 
-RenderTarget* Renderer::NamedTarget(const std::string& name) const {
-    auto it = namedTargets_.find(name);
-    return it == namedTargets_.end() ? nullptr : it->second.get();
-}
-
-ViewDesc Renderer::CameraView(const Camera& camera, float aspect) {
-    ViewDesc v;
-    const Transform& t = camera.transform();
-    v.position = t.position();
-    Quat rot = t.rotation();
-    v.forward = rot * Vec3(0, 0, 1);
-    v.up = rot * Vec3(0, 1, 0);
-    v.right = rot * Vec3(1, 0, 0);
-    Mat4 world = glm::translate(Mat4(1.f), v.position) * glm::mat4_cast(rot);
-    v.view = glm::scale(Mat4(1.f), Vec3(1, 1, -1)) * glm::inverse(world);
-    v.fovY = camera.fieldOfView;
-    v.aspect = aspect > 0 ? aspect : 1;
-    v.nearClip = std::max(camera.nearClip, 0.01f);
-    v.farClip = std::max(camera.farClip, v.nearClip + 0.1f);
-    v.projection = glm::perspective(glm::radians(v.fovY), v.aspect, v.nearClip, v.farClip);
-    v.background = camera.backgroundColor;
-    return v;
-}
-
 void Renderer::Gather(World& world) {
     items_.clear();
     *lights_ = LightSetup{};
@@ -214,6 +164,8 @@ void Renderer::Gather(World& world) {
     SignatureHasher sig;
     AddRenderSettings(sig, settings_);
     std::unordered_map<const Material*, std::uint64_t> materials;
+    SignatureHasher still;
+    stillCasters_ = 0;
     world.ForEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (auto* light : o.GetComponents<Light>()) {
@@ -250,12 +202,23 @@ void Renderer::Gather(World& world) {
             item.castShadows = mr->castShadows;
             item.receiveShadows = mr->receiveShadows;
             item.transparent = IsTransparent(item.material);
+            item.layer = o.layer;
+            if (item.castShadows && !item.transparent) {
+                item.still = shadowCache_.Still(mr, o.instanceId(), item.model, gpu, gpu->version, frame_);
+                if (item.still) {
+                    ++stillCasters_;
+                    still.Add(gpu);
+                    still.Add(gpu->version);
+                    still.Add(item.model);
+                }
+            }
             Vec3 localCenter = (gpu->boundsMin + gpu->boundsMax) * 0.5f;
             Vec3 half = (gpu->boundsMax - gpu->boundsMin) * 0.5f;
             item.center = Vec3(item.model * Vec4(localCenter, 1.f));
             float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
                                     glm::length(Vec3(item.model[2]))});
             item.radius = glm::length(half) * scale;
+            item.scale = scale;
             items_.push_back(item);
             auto [m, fresh] = materials.try_emplace(item.material, 0);
             if (fresh) m->second = HashMaterial(item.material);
@@ -269,6 +232,8 @@ void Renderer::Gather(World& world) {
     });
     sig.Add(lights_->sun);
     sceneSignature_ = sig.value();
+    stillSignature_ = still.value();
+    if (frame_ % 120 == 0) shadowCache_.Forget(frame_);
     gatheredFrame_ = frame_;
 }
 
@@ -279,7 +244,7 @@ std::uint64_t Renderer::Prepare(World& world) {
     SignatureHasher sig;
     sig.Add(sceneSignature_);
     for (Camera* cam : world.FindObjectsOfType<Camera>())
-        if (cam->enabled()) AddCamera(sig, *cam);
+        if (cam->enabled() || cam->renderFrame == world.time().frameCount) AddCamera(sig, *cam);
     sig.Add(Camera::Main(world));
     sig.Add(quality_.renderScale);
     sig.Add(shadowMapSize_);
@@ -297,24 +262,10 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
         Gather(world);
     }
     prepared_ = false;
-    bool targetCameras = false;
-
-    for (Camera* cam : world.FindObjectsOfType<Camera>()) {
-        if (!cam->enabled() || cam->targetTexture.empty()) continue;
-        targetCameras = true;
-        auto& target = namedTargets_[cam->targetTexture];
-        if (!target) {
-            target = std::make_unique<RenderTarget>();
-            if (!target->CreateTexture2D(512, 512, true))
-                Log::Warn("Renderer: cannot make render target '{}'", cam->targetTexture);
-        }
-        if (!target->valid()) continue;
-        RenderView(
-            world,
-            CameraView(*cam, static_cast<float>(target->width()) / static_cast<float>(target->height())),
-            *target);
-        target->Resolve();
-    }
+    // What the target cameras draw is part of the prepared signature (their places and matrices, and the
+    // scene they see): when the main view is held, so are they.
+    const bool held = prepared && sceneHeld_ && heldSignature_ == viewSignature_;
+    if (!held) RenderTargetCameras(world);
 
     screen_.SetScreenSize(screenWidth, screenHeight);
     Camera* main = Camera::Main(world);
@@ -336,21 +287,20 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
         }
         offscreen = offscreen && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D;
         if (!offscreen && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D) scene_.Release();
-        // A view drawn into a texture can change what the main view shows without changing its signature.
-        const bool reuse =
-            offscreen && prepared && !targetCameras && sceneHeld_ && heldSignature_ == viewSignature_;
-        if (!reuse)
-            RenderView(world,
-                       CameraView(*main, static_cast<float>(screenWidth) /
-                                             static_cast<float>(std::max(1, screenHeight))),
-                       offscreen ? scene_ : screen_);
+        const bool reuse = offscreen && held && sceneHeld_;
+        if (!reuse) {
+            ViewDesc view = CameraView(
+                *main, static_cast<float>(screenWidth) / static_cast<float>(std::max(1, screenHeight)));
+            view.keepShadows = true;
+            RenderView(world, view, offscreen ? scene_ : screen_);
+        }
         sceneHeld_ = offscreen && prepared;
         heldSignature_ = viewSignature_;
         stats_.sceneWidth = offscreen ? sw : screenWidth;
         stats_.sceneHeight = offscreen ? sh : screenHeight;
         if (offscreen) {
             if (post_.ready()) {
-                post_.Present(scene_, screenWidth, screenHeight, smooth);
+                post_.Present(scene_, screenWidth, screenHeight, smooth, [this] { Mark(passTimes_.smooth); });
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 glViewport(0, 0, screenWidth, screenHeight);
             } else {
@@ -390,12 +340,10 @@ void Renderer::RenderView(World& world, const ViewDesc& view, RenderTarget& targ
     if (gatheredFrame_ != frame_) Gather(world);
     bool shadows = view.shadows && shadowReady_ && lights_->sun && lights_->shadows;
     if (view.sky && settings_.skybox) sky_.Prepare(*settings_.skybox);
+    GLuint shadowTexture = 0;
     if (shadows) {
-        CameraSlice slice{view.position, view.forward, view.up,      view.right,
-                          view.fovY,     view.aspect,  view.nearClip};
-        shadowFit_ = shadowMap_.Fit(slice, lights_->toLight, std::min(shadowDistance_, view.farClip));
         Mark(untimed_);
-        DrawShadowPass();
+        shadowTexture = PrepareShadows(view);
         Mark(passTimes_.shadow);
     }
 
@@ -414,10 +362,12 @@ void Renderer::RenderView(World& world, const ViewDesc& view, RenderTarget& targ
     viewPosition_ = view.position;
     ++viewEpoch_;
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.target().texture() : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glActiveTexture(GL_TEXTURE0);
     Mark(untimed_);
+    glBindSampler(0, repeatSampler_);
     DrawItems(view, false);
+    glBindSampler(0, 0);
     Mark(passTimes_.opaque);
 
     if (view.sky && settings_.skybox) {
@@ -443,61 +393,13 @@ void Renderer::RenderView(World& world, const ViewDesc& view, RenderTarget& targ
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    glBindSampler(0, repeatSampler_);
     DrawItems(view, true);
+    glBindSampler(0, 0);
     Mark(passTimes_.transparent);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(0);
-}
-
-void Renderer::RenderCube(World& world, Vec3 position, RenderTarget& cube, float nearClip, float farClip) {
-    // GL's cube map faces: +X -X +Y -Y +Z -Z with their conventional up vectors.
-    static const Vec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    static const Vec3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
-    for (int f = 0; f < 6; ++f) {
-        ViewDesc v;
-        v.position = position;
-        v.forward = dirs[f];
-        v.up = -ups[f];
-        v.right = glm::cross(v.forward, v.up);
-        v.view = glm::lookAt(position, position + dirs[f], ups[f]);
-        v.fovY = 90;
-        v.aspect = 1;
-        v.nearClip = nearClip;
-        v.farClip = farClip;
-        v.projection = glm::perspective(glm::radians(90.f), 1.f, nearClip, farClip);
-        v.shadows = f == 0;  // one shadow fit serves all six faces well enough for reflections
-        RenderView(world, v, cube, f);
-    }
-}
-
-void Renderer::DrawShadowPass() {
-    // The map must not stay bound for sampling while it is drawn into.
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    shadowMap_.target().Bind();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Both faces cast: thin and open low-poly meshes (track ribbons) must still throw a shadow.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.f);
-    depth_.Use();
-    glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowFit_.viewProj));
-    Planes planes = FrustumPlanes(shadowFit_.viewProj);
-    for (const DrawItem& it : items_) {
-        if (!it.castShadows || it.transparent) continue;
-        if (!SphereVisible(planes, it.center, it.radius)) continue;
-        glUniformMatrix4fv(depth_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-        glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.shadowDrawCalls;
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
 }
 
@@ -513,6 +415,11 @@ unsigned Renderer::FeaturesOf(const DrawItem& it) const {
     if (m) {
         auto t = m->textures.find("_MainTex");
         if (t != m->textures.end() && t->second) f |= shaders::kTexture;
+        if (!m->targets.empty()) {
+            if (SampledTarget(m->GetTarget("_ReflectionTex"), RenderTarget::Kind::Texture2D))
+                f |= shaders::kMirror;
+            if (SampledTarget(m->GetTarget("_Cube"), RenderTarget::Kind::Cube)) f |= shaders::kCube;
+        }
     }
     if (settings_.fog) f |= shaders::kFog;
     return f;
@@ -534,6 +441,22 @@ void Renderer::BindMaterial(GlProgram& p, const Material* m) {
     }
     glBindTexture(GL_TEXTURE_2D, tex);
     glUniform4f(p.Loc("uMainTexST"), 1, 1, offset.x, offset.y);
+    if (m && !m->targets.empty()) {
+        if (const RenderTarget* r =
+                SampledTarget(m->GetTarget("_ReflectionTex"), RenderTarget::Kind::Texture2D)) {
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, r->texture());
+            const Mat4 proj = m->GetMatrix("_ProjMatrix");
+            glUniformMatrix4fv(p.Loc("uProjMatrix"), 1, GL_FALSE, glm::value_ptr(proj));
+            glUniform1f(p.Loc("uReflectivity"), std::clamp(m->GetFloat("_Reflectivity", 0.5f), 0.f, 1.f));
+        }
+        if (const RenderTarget* c = SampledTarget(m->GetTarget("_Cube"), RenderTarget::Kind::Cube)) {
+            glActiveTexture(GL_TEXTURE3);
+            glBindTexture(GL_TEXTURE_CUBE_MAP, c->texture());
+            glUniform1f(p.Loc("uCubeStrength"), std::clamp(m->GetFloat("_CubeStrength", 0.45f), 0.f, 1.f));
+        }
+        glActiveTexture(GL_TEXTURE0);
+    }
     int cull = m ? static_cast<int>(m->GetFloat("_Cull", 2)) : 2;
     if (cull == 0) {
         glDisable(GL_CULL_FACE);
@@ -550,6 +473,7 @@ void Renderer::DrawItems(const ViewDesc& view, bool transparent) {
     visible.reserve(items_.size());
     for (DrawItem& it : items_) {
         if (it.transparent != transparent) continue;
+        if (it.layer >= 0 && it.layer < 32 && !(view.cullingMask & (1 << it.layer))) continue;
         if (!SphereVisible(planes, it.center, it.radius)) {
             ++stats_.culled;
             continue;
@@ -580,9 +504,8 @@ void Renderer::DrawItems(const ViewDesc& view, bool transparent) {
         glUniformMatrix4fv(program->Loc("uModel"), 1, GL_FALSE, glm::value_ptr(it->model));
         glUniformMatrix3fv(program->Loc("uNormalMat"), 1, GL_FALSE, glm::value_ptr(it->normalMat));
         glBindVertexArray(it->mesh->vao);
-        glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        stats_.triangles += DrawVisible(*it->mesh, it->model, it->scale, planes);
         ++stats_.drawCalls;
-        stats_.triangles += it->mesh->indexCount / 3;
     }
 }
 

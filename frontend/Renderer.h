@@ -17,6 +17,7 @@
 #include "frontend/RenderTarget.h"
 #include "frontend/Settings.h"
 #include "frontend/Shaders.h"
+#include "frontend/ShadowCache.h"
 #include "frontend/Shadows.h"
 #include "frontend/Sky.h"
 #include "frontend/TextureCache.h"
@@ -41,7 +42,7 @@ struct RenderStats {
 // Milliseconds spent in each pass, summed over the frames drawn while profiling was on. Each pass is
 // waited for (glFinish) before the next starts, so the frames are a little slower than without.
 struct PassTimes {
-    double shadow = 0, opaque = 0, sky = 0, transparent = 0, upscale = 0;
+    double shadow = 0, opaque = 0, sky = 0, transparent = 0, smooth = 0, upscale = 0;
     long long frames = 0;
 };
 
@@ -55,6 +56,9 @@ struct ViewDesc {
     Color background{0.45f, 0.65f, 0.9f, 1};
     bool sky = true;
     bool shadows = true;
+    int cullingMask = -1;  // layers drawn
+    // The main view keeps the shadow of what stands still between frames (see ShadowCache).
+    bool keepShadows = false;
 };
 
 class Renderer {
@@ -80,11 +84,13 @@ class Renderer {
     static ViewDesc CameraView(const Camera& camera, float aspect);
     // Draws the scene gathered by the last RenderWorld (or gathers it now when none) into a target.
     void RenderView(World& world, const ViewDesc& view, RenderTarget& target, int face = 0);
-    // The six faces of a cube map around a point (reflection probes).
+    // The faces of a cube map around a point (reflection probes), those in faceMask (bit n = face n).
     void RenderCube(World& world, Vec3 position, RenderTarget& cube, float nearClip = 0.1f,
-                    float farClip = 1000);
+                    float farClip = 1000, int faceMask = 63, int cullingMask = -1,
+                    Color background = {0.45f, 0.65f, 0.9f, 1});
 
-    // The render target a camera's targetTexture names (made on first use, 512x512), or null.
+    // The render target a camera's targetTexture names (made on first use, of the camera's targetSize),
+    // or null.
     RenderTarget* NamedTarget(const std::string& name) const;
     TextureCache& textures() { return textures_; }
     const RenderStats& stats() const { return stats_; }
@@ -100,7 +106,15 @@ class Renderer {
     struct DrawItem;
     struct LightSetup;
     void Gather(World& world);
-    void DrawShadowPass();
+    // Cameras with a target texture that draw this frame; true when there was one.
+    bool RenderTargetCameras(World& world);
+    // A named target a material may sample: made, of the kind, and not the one being drawn.
+    const RenderTarget* SampledTarget(const std::string& name, RenderTarget::Kind kind) const;
+    // Fits the view's shadow map and draws it; returns the depth texture to sample.
+    GLuint PrepareShadows(const ViewDesc& view);
+    // Draws the casters (all, only the still ones, or only the others) into the bound depth target.
+    enum class Casters { All, Still, Moving };
+    void DrawShadowPass(Casters which);
     void DrawItems(const ViewDesc& view, bool transparent);
     // With profiling on: waits for the GPU and adds the time since the last mark to `into`.
     void Mark(double& into);
@@ -119,12 +133,17 @@ class Renderer {
     GlProgram depth_;
     GlProgram upscale_;
     GLuint emptyVao_ = 0;  // the full-screen triangle's vertices come from gl_VertexID
+    GLuint repeatSampler_ = 0;
     Mat4 viewProj_{1.f};
     Vec3 viewPosition_{0.f};
     long long viewEpoch_ = 0;
     SkyRenderer sky_;
     ShadowMap shadowMap_;
     ShadowFit shadowFit_;
+    ShadowCache shadowCache_;
+    std::uint64_t stillSignature_ = 0;  // the still casters' meshes and places
+    int stillCasters_ = 0;
+    bool copyImage_ = false;  // glCopyImageSubData is there
     bool shadowReady_ = false;
     bool viewShadows_ = false;  // the view being drawn has a shadow map
     int shadowMapSize_ = 2048;
@@ -141,6 +160,7 @@ class Renderer {
     long long markTicks_ = 0;
     double untimed_ = 0;  // what falls between the timed passes
     std::map<std::string, std::unique_ptr<RenderTarget>, std::less<>> namedTargets_;
+    std::string drawingTarget_;  // the named target being drawn into
     std::vector<DrawItem> items_;
     std::unique_ptr<LightSetup> lights_;
     RenderSettings settings_;

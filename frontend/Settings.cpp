@@ -84,6 +84,19 @@ RenderQuality ResolveQuality(const FrontendSettings& s, bool softwareRenderer) {
     return q;
 }
 
+int DeviceQualityLevel(Quality level) {
+    switch (level) {
+        case Quality::Low:
+            return 1;
+        case Quality::Medium:
+            return 3;
+        case Quality::High:
+        case Quality::Auto:
+            break;
+    }
+    return 5;
+}
+
 FrontendSettings FrontendSettings::Load(const std::filesystem::path& file) {
     FrontendSettings s;
     std::ifstream in(file);

@@ -58,4 +58,8 @@ struct RenderQuality {
 
 RenderQuality ResolveQuality(const FrontendSettings& settings, bool softwareRenderer);
 
+// The engine's quality level (Device::qualityLevel, 0..5) that the game's costly effects read: the front
+// end keeps it at its own quality's, so that the cube-map paint runs at medium and high only.
+int DeviceQualityLevel(Quality level);
+
 }  // namespace ht::frontend

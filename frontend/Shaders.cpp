@@ -5,8 +5,9 @@ namespace ht::frontend::shaders {
 std::string WithFeatures(const char* source, unsigned features) {
     std::string s(source);
     std::string defines;
-    const char* names[] = {"LIT", "SHADOWS", "TEXTURE", "POINTS", "FOG", "VERTEX_LIGHT", "HARD_SHADOWS"};
-    for (unsigned i = 0; i < 7; ++i)
+    const char* names[] = {"LIT",          "SHADOWS",      "TEXTURE", "POINTS", "FOG",
+                           "VERTEX_LIGHT", "HARD_SHADOWS", "MIRROR",  "CUBE"};
+    for (unsigned i = 0; i < 9; ++i)
         if (features & (1u << i)) defines += std::string("#define ") + names[i] + "\n";
     auto eol = s.find('\n');
     s.insert(eol == std::string::npos ? s.size() : eol + 1, defines);
@@ -28,6 +29,10 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec4 vShadow;
+#ifdef MIRROR
+uniform mat4 uProjMatrix;
+out vec4 vMirror;
+#endif
 #if defined(VERTEX_LIGHT) && defined(LIT)
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -69,6 +74,9 @@ void main() {
 #endif
     // Offsetting along the normal keeps lit faces free of shadow acne without detaching contact shadows.
     vShadow = uShadowMat * vec4(world.xyz + vNormal * uShadowNormalBias, 1.0);
+#ifdef MIRROR
+    vMirror = uProjMatrix * vec4(aPos, 1.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -103,6 +111,15 @@ uniform vec3 uPointColor[4];
 in vec3 vAmbient;
 in vec3 vDirect;
 in vec3 vSpecular;
+#endif
+#ifdef MIRROR
+in vec4 vMirror;
+uniform sampler2D uReflectionTex;
+uniform float uReflectivity;
+#endif
+#ifdef CUBE
+uniform samplerCube uCube;
+uniform float uCubeStrength;
 #endif
 out vec4 fragColor;
 
@@ -173,6 +190,18 @@ void main() {
     }
 #endif
     col = col * light + uLightColor * highlight * shadow;
+#endif
+#ifdef MIRROR
+    col = mix(col, textureProj(uReflectionTex, vMirror).rgb, uReflectivity);
+#endif
+#ifdef CUBE
+    {
+        vec3 cn = normalize(gl_FrontFacing ? vNormal : -vNormal);
+        vec3 cv = (uCameraPos - vWorld) / max(dist, 1e-4);
+        // Stronger at grazing angles, as paint under a clear coat.
+        float f = 1.0 - max(dot(cn, cv), 0.0);
+        col = mix(col, texture(uCube, reflect(-cv, cn)).rgb, uCubeStrength * (0.3 + 0.7 * f * f * f));
+    }
 #endif
     col += uEmission;
 #ifdef FOG

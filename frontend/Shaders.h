@@ -40,7 +40,11 @@ enum LitFeature : unsigned {
     kVertexLight = 32,
     // One shadow-map comparison per pixel instead of four.
     kHardShadows = 64,
-    kLitVariants = 128
+    // A planar reflection ("_ReflectionTex") looked up where "_ProjMatrix" projects the vertex.
+    kMirror = 128,
+    // The surroundings in a cube map ("_Cube") along the reflected view.
+    kCube = 256,
+    kLitVariants = 512
 };
 // The source with "#define NAME" lines for the bits set, after its #version line.
 std::string WithFeatures(const char* source, unsigned features);

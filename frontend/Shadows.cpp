@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ht::frontend {
@@ -10,7 +11,13 @@ bool ShadowMap::Init(int size) {
     return target_.CreateDepth(size);
 }
 
-ShadowFit ShadowMap::Fit(const CameraSlice& cam, Vec3 toLight, float distance, float casterReach) const {
+bool ShadowFit::Covers(const ShadowFit& wanted) const {
+    if (radius <= 0 || glm::dot(toLight, wanted.toLight) < 0.99999f) return false;
+    return glm::length(wanted.center - center) + wanted.radius <= radius;
+}
+
+ShadowFit ShadowMap::Fit(const CameraSlice& cam, Vec3 toLight, float distance, float casterReach,
+                         float margin) const {
     ShadowFit fit;
     // The bounding sphere of the view slice [near, distance]: its size does not change as the camera turns.
     float tanY = std::tan(glm::radians(cam.fovYDegrees) * 0.5f);
@@ -23,7 +30,7 @@ ShadowFit ShadowMap::Fit(const CameraSlice& cam, Vec3 toLight, float distance, f
     Vec3 farCorner = cam.position + cam.forward * f + cam.right * (tanX * f) + cam.up * (tanY * f);
     Vec3 nearCorner = cam.position + cam.forward * n + cam.right * (tanX * n) + cam.up * (tanY * n);
     float radius = std::max(glm::length(farCorner - center), glm::length(nearCorner - center));
-    radius = std::ceil(radius);
+    radius = std::ceil(radius + std::max(margin, 0.f));
 
     Vec3 l = glm::normalize(toLight);
     Vec3 up = std::abs(l.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
@@ -40,6 +47,10 @@ ShadowFit ShadowMap::Fit(const CameraSlice& cam, Vec3 toLight, float distance, f
     Mat4 bias = glm::translate(Mat4(1.f), Vec3(0.5f)) * glm::scale(Mat4(1.f), Vec3(0.5f));
     fit.lookup = bias * fit.viewProj;
     fit.texelWorld = texel;
+    // Snapping moved the map's centre by up to a texel, so it holds a little less than its radius.
+    fit.center = center;
+    fit.radius = radius - 1.5f * texel;
+    fit.toLight = l;
     return fit;
 }
 

@@ -11,6 +11,12 @@ struct ShadowFit {
     Mat4 viewProj{1.f};    // world to the light's clip space
     Mat4 lookup{1.f};      // world to shadow-map texture space (0..1, depth included)
     float texelWorld = 0;  // one texel's size in metres
+    Vec3 center{0.f};      // the sphere of the world the map covers (casters towards the light besides)
+    float radius = 0;
+    Vec3 toLight{0, 1, 0};
+    // True when this fit's sphere holds all of `wanted`'s under the same light: the map drawn for this fit
+    // also serves a view that wanted the other.
+    bool Covers(const ShadowFit& wanted) const;
 };
 
 struct CameraSlice {
@@ -27,8 +33,10 @@ class ShadowMap {
     RenderTarget& target() { return target_; }
 
     // `toLight` points from the scene towards the light. Casters up to `casterReach` metres towards the light
-    // from the fitted sphere still cast (elevated track above the car).
-    ShadowFit Fit(const CameraSlice& camera, Vec3 toLight, float distance, float casterReach = 250) const;
+    // from the fitted sphere still cast (elevated track above the car). `margin` metres are added round the
+    // view's sphere, so that a map drawn once keeps covering the view while the camera moves that far.
+    ShadowFit Fit(const CameraSlice& camera, Vec3 toLight, float distance, float casterReach = 250,
+                  float margin = 0) const;
 
   private:
     RenderTarget target_;

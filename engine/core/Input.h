@@ -31,6 +31,9 @@ struct InputState {
     // window of another shape): a canvas point is {pointer.x, pointerCanvas.y - pointer.y}.
     Vec2 pointerCanvas{1280, 720};
     Vec2 PointerOnCanvas() const { return {pointer.x, pointerCanvas.y - pointer.y}; }
+    // The size of the picture the cameras draw, in pixels (their aspect follows it). Written by whoever
+    // fills this state; headless runs keep the reference size.
+    Vec2 screenSize{1280, 720};
 
     // The device of the player's latest deliberate input (a key, a click or touch, a pad's button or stick),
     // kept from frame to frame; None until the first. Written by whoever fills this state.

@@ -86,7 +86,18 @@ Vec2 Material::GetTextureOffset(std::string_view key) const {
 }
 
 bool Material::HasProperty(std::string_view key) const {
-    return floats.count(key) || colors.count(key) || textureOffsets.count(key) || textures.count(key);
+    return floats.count(key) || colors.count(key) || textureOffsets.count(key) || textures.count(key) ||
+           matrices.count(key) || targets.count(key);
+}
+
+Mat4 Material::GetMatrix(std::string_view key) const {
+    auto it = matrices.find(key);
+    return it == matrices.end() ? Mat4(1.f) : it->second;
+}
+
+std::string Material::GetTarget(std::string_view key) const {
+    auto it = targets.find(key);
+    return it == targets.end() ? std::string() : it->second;
 }
 
 Camera* Camera::Main(const World& world) {

@@ -42,6 +42,10 @@ class Material {
     std::map<std::string, Color, std::less<>> colors;
     std::map<std::string, Vec2, std::less<>> textureOffsets;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> textures;
+    std::map<std::string, Mat4, std::less<>> matrices;
+    // Render targets sampled by name ("_ReflectionTex", "_Cube"): what a camera whose targetTexture is that
+    // name drew.
+    std::map<std::string, std::string, std::less<>> targets;
 
     float GetFloat(std::string_view key, float def = 0) const;
     void SetFloat(std::string_view key, float v) { floats.insert_or_assign(std::string(key), v); }
@@ -52,6 +56,14 @@ class Material {
         textureOffsets.insert_or_assign(std::string(key), o);
     }
     bool HasProperty(std::string_view key) const;
+    void SetMatrix(std::string_view key, const Mat4& m) { matrices.insert_or_assign(std::string(key), m); }
+    // The identity when unset.
+    Mat4 GetMatrix(std::string_view key) const;
+    void SetTarget(std::string_view key, std::string target) {
+        targets.insert_or_assign(std::string(key), std::move(target));
+    }
+    // Empty when unset.
+    std::string GetTarget(std::string_view key) const;
 
     // The main colour ("_Color").
     Color color() const { return GetColor("_Color"); }
@@ -80,6 +92,21 @@ class Camera : public Component {
     Color backgroundColor{0.45f, 0.65f, 0.9f, 1};
     // Draws into this named render target instead of the screen (mirrors, probes), when set.
     std::string targetTexture;
+    int targetSize = 512;     // the target's side in pixels
+    bool targetCube = false;  // the target is a cube map: the faces in faceMask (bit n = face n, in the
+    int faceMask = 63;        // order +X -X +Y -Y +Z -Z) are drawn around the camera's position
+    // A disabled camera with a target draws only on the frame it is asked for: renderFrame set to the
+    // world's frame count.
+    long long renderFrame = -1;
+    // Layers drawn (bit n = layer n).
+    int cullingMask = -1;
+    // Matrices set by code (a reflected view) instead of those of the transform and the lens. The view
+    // matrix looks down its -z axis, as OpenGL's do; the projection is OpenGL's (depth -1..1).
+    bool customMatrices = false;
+    Mat4 worldToCameraMatrix{1.f};
+    Mat4 projectionMatrix{1.f};
+    // Shadows and point lights while this camera draws.
+    bool pixelLights = true;
 
     // The camera that draws the scene: the active, enabled one of highest depth that has no target texture.
     static Camera* Main(const World& world);

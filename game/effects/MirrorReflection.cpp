@@ -2,8 +2,10 @@
 
 #include "engine/core/World.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <cmath>
-#include <set>
+#include <string>
 
 namespace game {
 
@@ -14,9 +16,11 @@ void MirrorReflection::Describe(ht::TypeBuilder<MirrorReflection>& t) {
         .Field("m_TextureSize", &MirrorReflection::m_TextureSize)
         .Field("m_ClipPlaneOffset", &MirrorReflection::m_ClipPlaneOffset)
         .Field("m_ReflectLayers", &MirrorReflection::m_ReflectLayers)
-        .Field("reflectRadius", &MirrorReflection::reflectRadius)
-        .Field("reflectivity", &MirrorReflection::reflectivity)
-        .Property("reflectedCount", [](const MirrorReflection& m) { return ht::Value(m.reflectedCount()); });
+        .Field("m_ReflectionTexture", &MirrorReflection::m_ReflectionTexture)
+        .Field("m_OldReflectionTextureSize", &MirrorReflection::m_OldReflectionTextureSize)
+        .Property("reflectionCameras", [](const MirrorReflection& m) {
+            return ht::Value(static_cast<int>(m.m_ReflectionCameras.size()));
+        });
 }
 
 ht::Mat4 MirrorReflection::CalculateReflectionMatrix(const ht::Vec4& p) {
@@ -56,6 +60,19 @@ ht::Mat4 MirrorReflection::CalculateObliqueMatrix(const ht::Mat4& projection, co
     return m;
 }
 
+ht::Mat4 MirrorReflection::WorldToCamera(const ht::Transform& camera) {
+    const ht::Mat4 world =
+        glm::translate(ht::Mat4(1.f), camera.position()) * glm::mat4_cast(camera.rotation());
+    // The engine's cameras look down +z; the matrix looks down -z.
+    return glm::scale(ht::Mat4(1.f), ht::Vec3(1, 1, -1)) * glm::inverse(world);
+}
+
+ht::Mat4 MirrorReflection::Projection(const ht::Camera& camera, float aspect) {
+    const float nearClip = std::max(camera.nearClip, 0.01f);
+    const float farClip = std::max(camera.farClip, nearClip + 0.1f);
+    return glm::perspective(glm::radians(camera.fieldOfView), aspect > 0 ? aspect : 1.f, nearClip, farClip);
+}
+
 ht::Vec4 MirrorReflection::Plane() const {
     ht::Vec3 n = glm::normalize(transform().up());
     ht::Vec3 p = transform().position();
@@ -63,69 +80,89 @@ ht::Vec4 MirrorReflection::Plane() const {
 }
 
 void MirrorReflection::LateUpdate() {
-    if (s_InsideRendering) return;
+    if (ht::Camera* viewing = ht::Camera::Main(world())) RenderFor(*viewing);
+}
+
+void MirrorReflection::RenderFor(ht::Camera& viewing) {
+    // 1.
+    auto* renderer = gameObject().GetComponent<ht::MeshRenderer>();
+    if (!enabled() || !renderer || !renderer->material() || !renderer->enabled() || s_InsideRendering) return;
     s_InsideRendering = true;
-    // The stand-ins are mirrored through the surface itself; the offset plane is the reflected view's clip.
-    const ht::Vec3 n = glm::normalize(transform().up());
-    const ht::Vec4 plane(n, -glm::dot(n, transform().position()));
-    const ht::Mat4 R = CalculateReflectionMatrix(plane);
-    const ht::Vec3 center = transform().position();
-    std::set<std::uint64_t> seen;
     auto& w = world();
-    w.ForEachObject([&](ht::GameObject& o) {
-        if (&o == &gameObject() || !o.activeInHierarchy() || o.name.rfind("Mirror Refl", 0) == 0) return;
-        // Layer 4 (water, the mirrors themselves) is never reflected.
-        if (o.layer == 4 || !(m_ReflectLayers & (1 << o.layer))) return;
-        auto* r = o.GetComponent<ht::MeshRenderer>();
-        if (!r || !r->enabled() || !r->visible || !r->mesh) return;
-        ht::Vec3 pos = o.transform().position();
-        if (glm::dot(n, pos) + plane.w < 0 || glm::length(pos - center) > reflectRadius) return;
-        seen.insert(o.instanceId());
-        Proxy& px = proxies_[o.instanceId()];
-        if (!px.object) {
-            px.object = &w.CreateObject("Mirror Refl " + o.name);
-            auto& pr = px.object->AddComponent<ht::MeshRenderer>();
-            pr.castShadows = false;
-            pr.receiveShadows = false;
-        }
-        auto& pr = *px.object->GetComponent<ht::MeshRenderer>();
-        pr.mesh = r->mesh;
-        if (px.source != r->material() || !px.material) {
-            px.source = r->material();
-            px.material = std::make_shared<ht::Material>(px.source ? *px.source : ht::Material());
-        }
-        ht::Color c = px.source ? px.source->color() : ht::Color::White();
-        px.material->SetColor({c.r * reflectivity, c.g * reflectivity, c.b * reflectivity, 1});
-        // Mirrored geometry turns its faces inside out: draw the other side.
-        px.material->SetFloat("_Cull", 1);
-        pr.materials = {px.material};
-        // The reflected pose: R x the object's world matrix, split into position, rotation and a scale whose
-        // y is negative (the mirror's flip).
-        ht::Mat4 m = R * o.transform().localToWorld();
-        ht::Vec3 c0(m[0]), c1(m[1]), c2(m[2]);
-        float sx = glm::length(c0), sy = glm::length(c1), sz = glm::length(c2);
-        if (sx < 1e-6f || sy < 1e-6f || sz < 1e-6f) return;
-        glm::mat3 rot(c0 / sx, -c1 / sy, c2 / sz);
-        auto& t = px.object->transform();
-        t.localPosition = ht::Vec3(m[3]);
-        t.localRotation = glm::normalize(glm::quat_cast(rot));
-        t.localScale = {sx, -sy, sz};
-    });
-    for (auto it = proxies_.begin(); it != proxies_.end();) {
-        if (seen.count(it->first)) {
-            ++it;
-            continue;
-        }
-        if (it->second.object) w.Destroy(*it->second.object);
-        it = proxies_.erase(it);
+    // 2. The texture: a name the front end makes a square target of m_TextureSize for.
+    if (m_ReflectionTexture.empty() || m_OldReflectionTextureSize != m_TextureSize) {
+        m_ReflectionTexture = "__MirrorReflection" + std::to_string(gameObject().instanceId());
+        m_OldReflectionTextureSize = m_TextureSize;
     }
+    // 3.
+    ht::GameObject*& reflectionObject = m_ReflectionCameras[viewing.gameObject().instanceId()];
+    if (!reflectionObject || reflectionObject->destroyed()) {
+        reflectionObject =
+            &w.CreateObject("Mirror Refl Camera id" + std::to_string(gameObject().instanceId()) + " for " +
+                            std::to_string(viewing.gameObject().instanceId()));
+        auto& c = reflectionObject->AddComponent<ht::Camera>();
+        c.SetEnabled(false);  // draws only when asked
+        reflectionObject->transform().SetPosition(transform().position());
+        reflectionObject->transform().SetRotation(transform().rotation());
+    }
+    ht::Camera& reflection = *reflectionObject->GetComponent<ht::Camera>();
+    // 4.
+    reflection.backgroundColor = viewing.backgroundColor;
+    reflection.farClip = viewing.farClip;
+    reflection.nearClip = viewing.nearClip;
+    reflection.fieldOfView = viewing.fieldOfView;
+    const ht::Vec2 screen = w.input().screenSize;
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 16.f / 9.f;
+    // 5.
+    reflection.pixelLights = !m_DisablePixelLights;
+    // 6.
+    const ht::Vec3 pos = transform().position();
+    const ht::Vec3 normal = glm::normalize(transform().up());
+    const float d = -glm::dot(normal, pos) - m_ClipPlaneOffset;
+    const ht::Mat4 R = CalculateReflectionMatrix({normal, d});
+    // 7.
+    const ht::Mat4 viewingView = WorldToCamera(viewing.transform());
+    const ht::Mat4 viewingProjection = Projection(viewing, aspect);
+    reflection.customMatrices = true;
+    reflection.worldToCameraMatrix = viewingView * R;
+    const ht::Vec4 clipPlane =
+        CameraSpacePlane(reflection.worldToCameraMatrix, pos, normal, 1, m_ClipPlaneOffset);
+    reflection.projectionMatrix = CalculateObliqueMatrix(viewingProjection, clipPlane);
+    // 8. Layer 4 (the mirrors themselves, water) never shows in a reflection. The reflected view is mirrored:
+    // the front end turns its face culling round by itself.
+    reflection.cullingMask = m_ReflectLayers & ~(1 << 4);
+    reflection.targetTexture = m_ReflectionTexture;
+    reflection.targetSize = m_TextureSize;
+    const ht::Vec3 viewingEuler = viewing.transform().eulerAngles();
+    reflectionObject->transform().SetPosition(ht::Vec3(R * ht::Vec4(viewing.transform().position(), 1)));
+    reflectionObject->transform().SetEulerAngles({0, viewingEuler.y, viewingEuler.z});
+    reflection.renderFrame = w.time().frameCount;
+    // 9. and 10.
+    const ht::Mat4 S =
+        glm::translate(ht::Mat4(1.f), ht::Vec3(0.5f)) * glm::scale(ht::Mat4(1.f), ht::Vec3(0.5f));
+    const ht::Vec3 lossy = transform().lossyScale();
+    const ht::Mat4 M = transform().localToWorld() *
+                       glm::scale(ht::Mat4(1.f), ht::Vec3(1 / lossy.x, 1 / lossy.y, 1 / lossy.z));
+    for (const auto& material : renderer->materials) {
+        if (!material || !material->HasProperty("_ReflectionTex")) continue;
+        material->SetTarget("_ReflectionTex", m_ReflectionTexture);
+        material->SetMatrix("_ProjMatrix", S * viewingProjection * viewingView * M);
+    }
+    // 11.
     s_InsideRendering = false;
 }
 
 void MirrorReflection::OnDisable() {
-    for (auto& [id, px] : proxies_)
-        if (px.object && !px.object->destroyed()) world().Destroy(*px.object);
-    proxies_.clear();
+    for (auto& [id, object] : m_ReflectionCameras)
+        if (object && !object->destroyed()) world().Destroy(*object);
+    m_ReflectionCameras.clear();
+    // The texture goes: nothing samples it any more.
+    if (auto* renderer = gameObject().GetComponent<ht::MeshRenderer>())
+        for (const auto& material : renderer->materials)
+            if (material && material->HasProperty("_ReflectionTex"))
+                material->SetTarget("_ReflectionTex", "");
+    m_ReflectionTexture.clear();
+    m_OldReflectionTextureSize = 0;
 }
 
 }  // namespace game

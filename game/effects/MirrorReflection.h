@@ -1,19 +1,18 @@
 #pragma once
-// A planar mirror (the garage floor): what stands above it shows reflected in it. The plane is the object's
-// up axis through its position, pushed by m_ClipPlaneOffset; the reflection matrix and the oblique near plane
-// that clips the reflected view at the mirror are worked out here for the viewing camera.
-//
-// This build draws the reflection as reflected stand-ins of the meshes above the mirror (each mirrored
-// through the plane, culled the other way, dimmed), seen through the mirror's partly transparent surface; no
-// render texture is needed for a flat floor under one car. The texture fields stay for a render-to-texture
-// mirror.
+// A planar mirror (the garage's turntable): what stands above it shows reflected in it. Each frame, for the
+// camera that draws the scene, a hidden reflection camera of its own is set to the viewing camera reflected
+// through the mirror's plane (its up axis through its position, pushed by m_ClipPlaneOffset), with an
+// oblique near plane at the mirror so nothing below it shows, and asked to draw into the shared reflection
+// texture. The mirror's materials that have "_ReflectionTex" get the texture and "_ProjMatrix", which
+// projects the mirror's vertices to where the viewing camera sees them, so the shader looks the reflection
+// up there. The front end draws what this sets out.
 
 #include "engine/core/Component.h"
 #include "engine/render/Render.h"
 
 #include <cstdint>
 #include <map>
-#include <memory>
+#include <string>
 
 namespace game {
 
@@ -24,12 +23,11 @@ class MirrorReflection : public ht::Component {
     int m_TextureSize = 256;
     float m_ClipPlaneOffset = 0.07f;
     int m_ReflectLayers = -1;  // every layer
+    // Viewing camera's instance id to its reflection camera object.
+    std::map<std::uint64_t, ht::GameObject*> m_ReflectionCameras;
+    std::string m_ReflectionTexture;  // the render target's name; empty until made
     int m_OldReflectionTextureSize = 0;
     static bool s_InsideRendering;
-    // Only meshes this close to the mirror's centre (metres) are reflected.
-    float reflectRadius = 8;
-    // How bright the reflection is against what it reflects.
-    float reflectivity = 0.65f;
 
     // The matrix that mirrors points through the plane (a, b, c, d): a x + b y + c z + d = 0.
     static ht::Mat4 CalculateReflectionMatrix(const ht::Vec4& plane);
@@ -39,23 +37,21 @@ class MirrorReflection : public ht::Component {
                                      const ht::Vec3& normal, float sideSign, float clipOffset);
     // A projection whose near plane is the given camera-space plane (the reflected view stops at the mirror).
     static ht::Mat4 CalculateObliqueMatrix(const ht::Mat4& projection, const ht::Vec4& clipPlane);
+    // A camera's world-to-camera matrix (looking down its -z axis) and projection for a picture of `aspect`.
+    static ht::Mat4 WorldToCamera(const ht::Transform& camera);
+    static ht::Mat4 Projection(const ht::Camera& camera, float aspect);
     // The mirror's clip plane in the world (the surface pushed out by m_ClipPlaneOffset).
     ht::Vec4 Plane() const;
-    int reflectedCount() const { return static_cast<int>(proxies_.size()); }
+
+    // Sets out the reflection for the viewing camera (what the front end then draws); done every frame
+    // for the scene's main camera.
+    void RenderFor(ht::Camera& viewing);
 
     static void Describe(ht::TypeBuilder<MirrorReflection>& t);
 
   protected:
     void LateUpdate() override;
     void OnDisable() override;
-
-  private:
-    struct Proxy {
-        ht::GameObject* object = nullptr;
-        std::shared_ptr<ht::Material> material;
-        const ht::Material* source = nullptr;
-    };
-    std::map<std::uint64_t, Proxy> proxies_;  // by the reflected object's instance id
 };
 
 }  // namespace game

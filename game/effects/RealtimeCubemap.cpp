@@ -13,7 +13,8 @@ void RealtimeCubemap::Describe(ht::TypeBuilder<RealtimeCubemap>& t) {
         .Field("cam", &RealtimeCubemap::cam)
         .Field("rtex", &RealtimeCubemap::rtex)
         .Field("faceMask", &RealtimeCubemap::faceMask)
-        .Field("minQuality", &RealtimeCubemap::minQuality);
+        .Field("minQuality", &RealtimeCubemap::minQuality)
+        .Field("nearClip", &RealtimeCubemap::nearClip);
 }
 
 void RealtimeCubemap::Start() {
@@ -39,20 +40,33 @@ void RealtimeCubemap::UpdateCubemap(int mask) {
         c.SetEnabled(false);  // it draws only when asked
         cam->transform().localRotation = ht::Quat(1, 0, 0, 0);
     }
+    auto& c = *cam->GetComponent<ht::Camera>();
     if (rtex.empty()) {
         rtex = "__RealtimeCubemap" + std::to_string(gameObject().instanceId());
-        if (auto* r = gameObject().GetComponent<ht::MeshRenderer>(); r && r->material())
+        if (auto* r = gameObject().GetComponent<ht::MeshRenderer>(); r && r->material()) {
             r->material()->SetFloat("_CubeSize", static_cast<float>(cubemapSize));
-        cam->GetComponent<ht::Camera>()->targetTexture = rtex;
+            r->material()->SetTarget("_Cube", rtex);
+        }
+        c.targetTexture = rtex;
     }
+    c.targetCube = true;
+    c.targetSize = cubemapSize;
+    c.cullingMask = render;
+    c.nearClip = nearClip;
+    // Asked twice in a frame (the first frame's Start, then its LateUpdate): the faces add up.
+    const long long frame = world().time().frameCount;
+    c.faceMask = c.renderFrame == frame ? (c.faceMask | mask) : mask;
+    c.renderFrame = frame;
     cam->transform().SetPosition(transform().position());
-    faceMask = mask;
+    faceMask = c.faceMask;
     facesAsked += std::popcount(static_cast<unsigned>(mask));
 }
 
 void RealtimeCubemap::OnDisable() {
     if (cam && !cam->destroyed()) world().Destroy(*cam);
     cam = nullptr;
+    if (auto* r = gameObject().GetComponent<ht::MeshRenderer>(); r && r->material() && !rtex.empty())
+        r->material()->SetTarget("_Cube", "");
     rtex.clear();
     faceMask = 0;
 }

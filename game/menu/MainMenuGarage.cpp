@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
+#include "game/effects/RealtimeCubemap.h"
 #include "game/hud/Popups.h"
 #include "game/menu/CarPaint.h"
 #include "game/menu/MainMenuManager.h"
@@ -45,6 +46,14 @@ void MainMenuManager::SpawnStandCar() {
     Player = &PlayerVehicles[static_cast<std::size_t>(car)](world(), SpawnObject->position(),
                                                             SpawnObject->rotation());
     if (CameraScript) CameraScript->target = &Player->transform();
+    // The paint reflects the garage around it (at the higher quality levels; below, the component turns
+    // itself off). A face a frame is enough for a car that turns slowly; the cube camera looks past the
+    // car's own wheels.
+    if (ht::Transform* body = Player->transform().Find("Body")) {
+        auto& cube = body->gameObject().AddComponent<RealtimeCubemap>();
+        cube.oneFacePerFrame = true;
+        cube.nearClip = 2.4f;
+    }
 }
 
 void MainMenuManager::ShowCar(int number) {

@@ -99,24 +99,8 @@ OrbitCamera& BuildStage(ht::World& w, MainMenuManager& m) {
     sun.transform().SetEulerAngles({45, -40, 0});
     sun.AddComponent<ht::Light>().intensity = 1.1f;
 
-    // The floor and a flush, polished turntable that mirrors the car (layer 4: never reflected themselves).
-    // Only the turntable is see-through, so the reflection shows on it alone and the wide floor stays cheap
-    // to draw.
-    auto& floor = MeshObject(w, "GarageFloor", Ring("GarageFloor", 3.38f, 60, 48, {0.2f, 0.22f, 0.27f, 1}),
-                             ht::Color::White(), 0.6f);
-    floor.layer = 4;
-    floor.transform().localPosition = {0, -0.02f, 0};
-    auto& stand = MeshObject(
-        w, "Stand", Cylinder("Stand", 3.4f, 0.04f, 40, {0.55f, 0.58f, 0.64f, 1}, {0.95f, 0.62f, 0.1f, 1}),
-        {1, 1, 1, 0.62f}, 0.8f);
-    stand.layer = 4;
-    stand.transform().localPosition = {0, 0.04f, 0};
-    stand.AddComponent<MirrorReflection>();
-    auto& spawn = w.CreateObject("SpawnObject");
-    spawn.transform().localPosition = {0, 0.04f, 0};
-    spawn.transform().localRotation = ht::EulerDegrees(0, 200, 0);
-    m.SpawnObject = &spawn.transform();
-
+    // The camera before the turntable: the mirror sets out its reflection after the camera has moved in the
+    // same frame.
     auto& camObj = w.CreateObject("MenuCamera");
     auto& cam = camObj.AddComponent<ht::Camera>();
     cam.fieldOfView = 40;
@@ -124,8 +108,27 @@ OrbitCamera& BuildStage(ht::World& w, MainMenuManager& m) {
     camObj.AddComponent<ht::ViewWidth>().fieldOfView = 40;
     cam.farClip = 400;
     auto& orbit = camObj.AddComponent<OrbitCamera>();
-    orbit.target = &spawn.transform();
     m.CameraScript = &orbit;
+
+    // The floor and a flush, polished turntable that mirrors the car (layer 4: never reflected themselves).
+    auto& floor = MeshObject(w, "GarageFloor", Ring("GarageFloor", 3.38f, 60, 48, {0.2f, 0.22f, 0.27f, 1}),
+                             ht::Color::White(), 0.6f);
+    floor.layer = 4;
+    floor.transform().localPosition = {0, -0.02f, 0};
+    auto& stand = MeshObject(
+        w, "Stand", Cylinder("Stand", 3.4f, 0.04f, 40, {0.55f, 0.58f, 0.64f, 1}, {0.95f, 0.62f, 0.1f, 1}),
+        ht::Color::White(), 0.8f);
+    stand.layer = 4;
+    stand.transform().localPosition = {0, 0.04f, 0};
+    auto& standLook = *stand.GetComponent<ht::MeshRenderer>()->material();
+    standLook.SetTarget("_ReflectionTex", "");  // the mirror fills it in
+    standLook.SetFloat("_Reflectivity", 0.45f);
+    stand.AddComponent<MirrorReflection>();
+    auto& spawn = w.CreateObject("SpawnObject");
+    spawn.transform().localPosition = {0, 0.04f, 0};
+    spawn.transform().localRotation = ht::EulerDegrees(0, 200, 0);
+    m.SpawnObject = &spawn.transform();
+    orbit.target = &spawn.transform();
     return orbit;
 }
 

@@ -1,6 +1,7 @@
 // The game's main menu drawn through the front end on SDL's offscreen driver: the main panel with the car on
 // its stand, a level grid with its states, and the garage with the car, its bars and its price. Each picture
-// is checked where the car and the buttons must be, so a missing car or grid fails, not only a blank frame.
+// is checked where the car and the buttons must be, so a missing car or grid fails, not only a blank frame;
+// the garage's turntable must mirror the car.
 
 #include "FrontendTestUtil.h"
 
@@ -110,6 +111,20 @@ TEST(MenuScreenshot, HubPopupsOverTheMenu) {
     ASSERT_TRUE(login);
     EXPECT_GT(CountPixels(*login, 150, 178, 385, 192, Gold), 600);
     EXPECT_LT(CountPixels(*login, 400, 178, 635, 192, Gold), 50);
+}
+
+TEST(MenuScreenshot, GarageTurntableMirrorsTheCar) {
+    auto shot = ShootMenu("Garage", "menu_garage_mirror");
+    ASSERT_TRUE(shot);
+    const Pixels& p = *shot;
+    // On the turntable below the car: its red body upside down, blended into the polished surface, and
+    // the sky beside it. Without the reflection the turntable there is a plain blue-grey (its blue above its
+    // red everywhere, in light and in shadow).
+    auto reflectedRed = [](Rgb c) { return c.r > c.b + 5 && c.r > c.g + 10; };
+    const int red = CountPixels(p, 620, 505, 1060, 580, reflectedRed);
+    EXPECT_GT(red, 4000) << "reflected car pixels";
+    const int sky = CountPixels(p, 460, 430, 640, 560, [](Rgb c) { return c.b > c.r + 40 && c.b > 150; });
+    EXPECT_GT(sky, 1500) << "reflected sky pixels";
 }
 
 }  // namespace

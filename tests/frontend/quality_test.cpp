@@ -161,7 +161,6 @@ TEST(Quality, SmoothingSoftensStairStepsAndTheUpscaleKeepsEdgesNarrow) {
         ASSERT_TRUE(picture.CreateTexture2D(160, 90));
         DrawSteps(picture);
         auto grey = [](test::Rgb c) { return c.r > 40 && c.r < 215; };
-        int greyPlain = 0, greySmoothed = 0;
         for (bool smooth : {false, true}) {
             post.Present(picture, 320, 180, smooth);
             Pixels shot = ReadFramebuffer(320, 180);  // rows from the top
@@ -169,16 +168,32 @@ TEST(Quality, SmoothingSoftensStairStepsAndTheUpscaleKeepsEdgesNarrow) {
             EXPECT_EQ(test::PixelAt(shot, 300, 20).r, 255);
             EXPECT_EQ(test::PixelAt(shot, 10, 20).r, 0);
             EXPECT_EQ(test::PixelAt(shot, 10, 170).r, 0);
-            (smooth ? greySmoothed : greyPlain) = test::CountPixels(shot, 0, 90, 320, 180, grey);
             if (!smooth) {
-                // The straight edge between picture texels 79 and 80 (window x 159 | 160): narrower than
-                // linear stretching, which leaves a quarter and three quarters there.
-                EXPECT_LT(test::PixelAt(shot, 159, 40).r, 255 / 4 - 10);
-                EXPECT_GT(test::PixelAt(shot, 160, 40).r, 255 * 3 / 4 + 10);
+                // The straight edge between picture texels 79 and 80 (near window x 160): narrower than
+                // linear stretching, which leaves two in-between pixels there (a quarter and three
+                // quarters).
+                int between = 0;
+                for (int x = 150; x < 170; ++x) {
+                    const int r = test::PixelAt(shot, x, 40).r;
+                    between += r > 20 && r < 235;
+                }
+                EXPECT_LE(between, 1);
             }
         }
-        // Along the staircase the smoothed picture has clearly more in-between pixels.
-        EXPECT_GT(greySmoothed, greyPlain + 100) << greyPlain << " vs " << greySmoothed;
+        // The smoothing itself, on a picture the window's size (nothing stretched): the staircase's texels
+        // are black or white before and clearly blended after.
+        RenderTarget same;
+        ASSERT_TRUE(same.CreateTexture2D(320, 180));
+        DrawSteps(same);
+        int greyPlain = 0, greySmoothed = 0;
+        for (bool smooth : {false, true}) {
+            post.Present(same, 320, 180, smooth);
+            Pixels shot = ReadFramebuffer(320, 180);
+            (smooth ? greySmoothed : greyPlain) = test::CountPixels(shot, 0, 135, 160, 180, grey);
+            EXPECT_EQ(test::PixelAt(shot, 300, 20).r, 255);
+        }
+        EXPECT_EQ(greyPlain, 0);
+        EXPECT_GT(greySmoothed, 40) << greySmoothed;
     }
     window.Close();
 }

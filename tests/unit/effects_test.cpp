@@ -55,30 +55,69 @@ TEST(Effects, MirrorMatricesReflectThroughThePlaneAndClipAtIt) {
     EXPECT_GT(glm::dot(ht::Vec3(cs), camAt) + cs.w, 0) << "the camera is on the plane's front side";
 }
 
-TEST(Effects, MirrorReflectsTheCarAboveItAndForgetsItWhenItGoes) {
+TEST(Effects, MirrorSetsOutAReflectedViewClippedAtItsSurface) {
     ht::World world;
-    ht::physics::Install(world);
-    auto& floor = world.CreateObject("Floor");
-    floor.layer = 4;
-    auto& mirror = floor.AddComponent<MirrorReflection>();
-    ht::GameObject& car = ht::SpawnCar(world, 2, ht::Vec3(0, 0.5f, 0));
-    ht::GameObject& far = ht::SpawnCar(world, 3, ht::Vec3(40, 0, 0));
-    (void)far;
+    auto& stand = world.CreateObject("Stand");
+    stand.layer = 4;
+    auto& surface = stand.AddComponent<ht::MeshRenderer>();
+    surface.materials.push_back(std::make_shared<ht::Material>());
+    surface.material()->SetTarget("_ReflectionTex", "");  // the mirror shader's property
+    auto& mirror = stand.AddComponent<MirrorReflection>();
+    auto& eye = world.CreateObject("Eye");
+    auto& viewing = eye.AddComponent<ht::Camera>();
+    eye.transform().localPosition = {0, 3, -8};
+    eye.transform().SetEulerAngles({20, 10, 0});
+    world.input().screenSize = {1280, 720};
     world.Frame(kFrame);
+
+    ASSERT_EQ(mirror.m_ReflectionCameras.size(), 1u);
+    ht::GameObject* object = mirror.m_ReflectionCameras.begin()->second;
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->name, "Mirror Refl Camera id" + std::to_string(stand.instanceId()) + " for " +
+                                std::to_string(eye.instanceId()));
+    const ht::Camera& reflection = *object->GetComponent<ht::Camera>();
+    EXPECT_FALSE(reflection.enabled()) << "it draws only when asked";
+    EXPECT_EQ(reflection.renderFrame, world.time().frameCount);
+    EXPECT_EQ(reflection.targetTexture, "__MirrorReflection" + std::to_string(stand.instanceId()));
+    EXPECT_EQ(reflection.targetSize, 256);
+    EXPECT_EQ(reflection.cullingMask & (1 << 4), 0) << "the mirror never shows in itself";
+    EXPECT_FALSE(reflection.pixelLights);
+    EXPECT_EQ(ht::Camera::Main(world), &viewing);
+    EXPECT_EQ(surface.material()->GetTarget("_ReflectionTex"), reflection.targetTexture);
+
+    const ht::Mat4 view = MirrorReflection::WorldToCamera(eye.transform());
+    const ht::Mat4 proj = MirrorReflection::Projection(viewing, 1280.f / 720.f);
+    const ht::Mat4 reflected = reflection.projectionMatrix * reflection.worldToCameraMatrix;
+    auto ndc = [](const ht::Mat4& m, ht::Vec3 p) {
+        ht::Vec4 c = m * ht::Vec4(p, 1);
+        return ht::Vec3(c) / c.w;
+    };
+    // A point above the mirror shows in the reflection where its mirror image shows to the eye.
+    const float surfaceY = mirror.m_ClipPlaneOffset;  // the plane is pushed up by the offset
+    for (ht::Vec3 p : {ht::Vec3(0, 1, 2), ht::Vec3(1.5f, 0.4f, -1), ht::Vec3(-2, 2, 3)}) {
+        ht::Vec3 image(p.x, 2 * surfaceY - p.y, p.z);
+        ht::Vec3 a = ndc(reflected, p), b = ndc(proj * view, image);
+        EXPECT_NEAR(a.x, b.x, 1e-3f);
+        EXPECT_NEAR(a.y, b.y, 1e-3f);
+        EXPECT_GT(a.z, -1.f) << "above the mirror: past the near plane";
+    }
+    // Below the mirror: in front of the oblique near plane, so never drawn into the reflection.
+    EXPECT_LT(ndc(reflected, ht::Vec3(0, -1, 2)).z, -1.f);
+    // The projector sends a point of the mirror's surface to where the eye sees it (0..1 texture space).
+    const ht::Mat4 projector = surface.material()->GetMatrix("_ProjMatrix");
+    for (ht::Vec3 p : {ht::Vec3(0.f), ht::Vec3(1, 0, 1), ht::Vec3(-1, 0, 2)}) {
+        ht::Vec4 t = projector * ht::Vec4(p, 1);
+        ht::Vec3 e = ndc(proj * view, p);
+        EXPECT_NEAR(t.x / t.w, e.x * 0.5f + 0.5f, 1e-3f);
+        EXPECT_NEAR(t.y / t.w, e.y * 0.5f + 0.5f, 1e-3f);
+    }
+
+    const std::string name = object->name;
+    stand.SetActive(false);
     world.Frame(kFrame);
-    const int parts = 5;  // the body and four wheels
-    EXPECT_EQ(mirror.reflectedCount(), parts) << "only the car within reach of the mirror";
-    // A stand-in sits as far below the floor as its part is above it, upside down.
-    ht::GameObject* body = world.Find("Mirror Refl Body");
-    ASSERT_TRUE(body);
-    ht::Vec3 real = car.transform().Find("Body")->position();
-    EXPECT_NEAR(body->transform().position().y, -real.y, 0.05f);
-    EXPECT_LT(body->transform().localScale.y, 0);
-    EXPECT_FLOAT_EQ(body->GetComponent<ht::MeshRenderer>()->material()->GetFloat("_Cull"), 1);
-    world.Destroy(car);
-    world.Frame(kFrame);
-    world.Frame(kFrame);
-    EXPECT_EQ(mirror.reflectedCount(), 0);
+    EXPECT_TRUE(mirror.m_ReflectionCameras.empty());
+    EXPECT_EQ(world.Find(name), nullptr);
+    EXPECT_EQ(surface.material()->GetTarget("_ReflectionTex"), "");
 }
 
 TEST(Effects, LoadingFireSlidesAndWrapsAtExactlyOne) {
@@ -180,6 +219,8 @@ TEST(Effects, CubemapAsksForAllFacesOrOneAFrameAndIsOffAtLowQuality) {
     world.device().qualityLevel = 4;
     auto& car = world.CreateObject("Paint");
     car.transform().localPosition = {1, 2, 3};
+    auto& paint = car.AddComponent<ht::MeshRenderer>();
+    paint.materials.push_back(std::make_shared<ht::Material>());
     auto& cube = car.AddComponent<RealtimeCubemap>();
     world.Frame(kFrame);
     ASSERT_TRUE(cube.cam);
@@ -188,17 +229,28 @@ TEST(Effects, CubemapAsksForAllFacesOrOneAFrameAndIsOffAtLowQuality) {
     EXPECT_FLOAT_EQ(cube.cam->GetComponent<ht::Camera>()->farClip, 100);
     EXPECT_EQ(cube.cam->transform().position(), ht::Vec3(1, 2, 3));
     EXPECT_EQ(cube.faceMask, 63);
+    // What the front end reads: a cube target of the size, the faces, the frame they are for, and the
+    // paint's "_Cube" naming the target.
+    const ht::Camera& cam = *cube.cam->GetComponent<ht::Camera>();
+    EXPECT_TRUE(cam.targetCube);
+    EXPECT_EQ(cam.targetSize, cube.cubemapSize);
+    EXPECT_EQ(cam.faceMask, 63);
+    EXPECT_EQ(cam.renderFrame, world.time().frameCount);
     cube.oneFacePerFrame = true;
     int seen = 0;
     for (int i = 0; i < 6; ++i) {
         world.Frame(kFrame);
         EXPECT_EQ(std::popcount(static_cast<unsigned>(cube.faceMask)), 1);
+        EXPECT_EQ(cam.faceMask, cube.faceMask);
+        EXPECT_EQ(cam.renderFrame, world.time().frameCount);
         seen |= cube.faceMask;
     }
     EXPECT_EQ(seen, 63) << "six frames cover the six faces";
+    EXPECT_EQ(paint.material()->GetTarget("_Cube"), cube.rtex);
     car.SetActive(false);
     world.Frame(kFrame);
     EXPECT_EQ(cube.cam, nullptr);
+    EXPECT_EQ(paint.material()->GetTarget("_Cube"), "") << "nothing samples the cube once it is gone";
     EXPECT_EQ(world.Find("CubemapCamera"), nullptr);
 
     ht::World low;

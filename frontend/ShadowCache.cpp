@@ -1,0 +1,59 @@
+#include "frontend/ShadowCache.h"
+
+#include <iterator>
+
+namespace ht::frontend {
+
+void ShadowCache::Init(int size) {
+    valid_ = false;
+    refused_ = false;
+    target_.Release();
+    size_ = size;
+}
+
+void ShadowCache::Release() {
+    valid_ = false;
+    target_.Release();
+    size_ = 0;
+    casters_.clear();
+}
+
+RenderTarget* ShadowCache::OwnTarget() {
+    if (size_ <= 0 || refused_) return nullptr;
+    if (!target_.valid() || target_.kind() != RenderTarget::Kind::Depth || target_.width() != size_)
+        refused_ = !target_.CreateDepth(size_);
+    return refused_ ? nullptr : &target_;
+}
+
+bool ShadowCache::Still(const void* key, std::uint64_t id, const Mat4& model, const void* mesh, int version,
+                        long long frame) {
+    auto [it, fresh] = casters_.try_emplace(key);
+    Caster& c = it->second;
+    if (fresh || c.id != id || c.model != model || c.mesh != mesh || c.version != version) {
+        c.id = id;
+        c.model = model;
+        c.mesh = mesh;
+        c.version = version;
+        c.since = frame;
+    }
+    c.seen = frame;
+    return frame - c.since >= kSettleFrames;
+}
+
+void ShadowCache::Forget(long long before) {
+    for (auto it = casters_.begin(); it != casters_.end();)
+        it = it->second.seen < before ? casters_.erase(it) : std::next(it);
+}
+
+bool ShadowCache::Serves(const ShadowFit& wanted, std::uint64_t stillSignature, bool own) const {
+    return valid_ && ready() && signature_ == stillSignature && own_ == own && fit_.Covers(wanted);
+}
+
+void ShadowCache::Kept(const ShadowFit& fit, std::uint64_t stillSignature, bool own) {
+    fit_ = fit;
+    signature_ = stillSignature;
+    own_ = own;
+    valid_ = true;
+}
+
+}  // namespace ht::frontend

@@ -1,0 +1,67 @@
+#pragma once
+// The shadow of what stands still, drawn once and kept: the track, the scenery and anything parked. Where
+// something moves in view, the still casters are kept in a map of their own, copied into the shadow map
+// each frame, and only what moves is drawn over the copy; with nothing moving in view (a garage) they are
+// kept in the shadow map itself. The kept shadow is drawn again when something in it moves, or when the
+// view leaves the part of the world it covers (its fit has a margin round the view, so a moving camera
+// needs a new one only every few metres).
+
+#include "engine/core/Math.h"
+#include "frontend/RenderTarget.h"
+#include "frontend/Shadows.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace ht::frontend {
+
+class ShadowCache {
+  public:
+    // Frames a caster must keep its place and mesh before it counts as still.
+    static constexpr long long kSettleFrames = 30;
+
+    // Maps of `size` texels a side; the cache's own map is made on first need (OwnTarget).
+    void Init(int size);
+    void Release();
+    bool ready() const { return size_ > 0; }
+    // The map that keeps the still casters while moving ones are drawn over a copy of it; null when the
+    // driver refuses it.
+    RenderTarget* OwnTarget();
+
+    // Called for each caster every gathered frame: true once it has stood still for kSettleFrames.
+    // `key` names the caster (its renderer), `id` tells a new one at a reused address from the old one.
+    bool Still(const void* key, std::uint64_t id, const Mat4& model, const void* mesh, int version,
+               long long frame);
+    // Forgets casters not seen since `frame`.
+    void Forget(long long before);
+
+    // Whether the kept fit still covers the view that wants `wanted`.
+    bool Covering(const ShadowFit& wanted) const { return valid_ && fit_.Covers(wanted); }
+    // Whether the kept shadow serves that view while the still casters hash to `stillSignature`, kept in
+    // the cache's own map (`own`) or in the shadow map itself. When not, the caller draws it again for a
+    // fit and calls Kept.
+    bool Serves(const ShadowFit& wanted, std::uint64_t stillSignature, bool own) const;
+    void Kept(const ShadowFit& fit, std::uint64_t stillSignature, bool own);
+    const ShadowFit& fit() const { return fit_; }
+    void Invalidate() { valid_ = false; }
+
+  private:
+    struct Caster {
+        std::uint64_t id = 0;
+        Mat4 model{1.f};
+        const void* mesh = nullptr;
+        int version = 0;
+        long long since = 0;
+        long long seen = 0;
+    };
+    RenderTarget target_;
+    int size_ = 0;
+    bool refused_ = false;  // the driver would not make the map
+    bool own_ = false;
+    std::unordered_map<const void*, Caster> casters_;
+    ShadowFit fit_;
+    std::uint64_t signature_ = 0;
+    bool valid_ = false;
+};
+
+}  // namespace ht::frontend

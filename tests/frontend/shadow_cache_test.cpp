@@ -1,0 +1,215 @@
+// What the renderer keeps between frames to draw less: big meshes split into pieces that are culled
+// apart, and the shadow of what stands still. Neither may change the picture: a piece must keep every
+// triangle, and a kept shadow must follow a caster that moves again.
+
+#include "FrontendTestUtil.h"
+#include "frontend/DemoScene.h"
+#include "frontend/MeshClusters.h"
+#include "frontend/Renderer.h"
+#include "frontend/ShadowCache.h"
+#include "frontend/Window.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+namespace ht::frontend {
+namespace {
+
+// A road 1.2 km long along z: quads of 2 m, two triangles each.
+void Road(std::vector<Vec3>& positions, std::vector<std::uint32_t>& indices) {
+    for (int i = 0; i <= 600; ++i) {
+        positions.push_back({-5, 0, i * 2.f});
+        positions.push_back({5, 0, i * 2.f});
+    }
+    for (std::uint32_t i = 0; i < 600; ++i) {
+        const std::uint32_t a = i * 2;
+        indices.insert(indices.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+}
+
+using Triangle = std::array<std::uint32_t, 3>;
+std::vector<Triangle> Triangles(const std::vector<std::uint32_t>& indices) {
+    std::vector<Triangle> t;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+        t.push_back({indices[i], indices[i + 1], indices[i + 2]});
+    return t;
+}
+
+TEST(MeshClusters, BigMeshesSplitIntoPiecesThatKeepEveryTriangle) {
+    std::vector<Vec3> positions;
+    std::vector<std::uint32_t> indices;
+    Road(positions, indices);
+    // Doubled up to pass the size where splitting starts.
+    for (std::size_t i = 0, n = indices.size(); i < n; ++i)
+        indices.push_back(indices[i]);
+    const std::vector<std::uint32_t> original = indices;
+    std::vector<MeshCluster> clusters = ClusterTriangles(positions, indices);
+    ASSERT_GT(clusters.size(), 10u);
+
+    auto before = Triangles(original), after = Triangles(indices);
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(before, after);  // the same triangles, winding kept
+
+    std::uint32_t next = 0;
+    for (const MeshCluster& c : clusters) {
+        EXPECT_EQ(c.first, next);  // the pieces tile the index list
+        next += c.count;
+        for (std::uint32_t k = c.first; k < c.first + c.count; ++k) {
+            EXPECT_GE(indices[k], c.minVertex);
+            EXPECT_LE(indices[k], c.maxVertex);
+            EXPECT_LE(glm::length(positions[indices[k]] - c.center), c.radius + 1e-3f);
+        }
+        EXPECT_LT(c.radius, 100.f);  // a piece of the road, not the road
+    }
+    EXPECT_EQ(next, indices.size());
+
+    // A small mesh is drawn whole and left as it is.
+    std::vector<std::uint32_t> small(original.begin(), original.begin() + 300);
+    const auto smallBefore = small;
+    EXPECT_TRUE(ClusterTriangles(positions, small).empty());
+    EXPECT_EQ(small, smallBefore);
+}
+
+TEST(ShadowCache, CastersCountAsStillOnlyAfterStandingStill) {
+    ShadowCache cache;
+    int key = 0;
+    const void* mesh = &key;
+    Mat4 at(1.f);
+    long long frame = 0;
+    for (; frame < ShadowCache::kSettleFrames; ++frame)
+        EXPECT_FALSE(cache.Still(&key, 1, at, mesh, 0, frame));
+    EXPECT_TRUE(cache.Still(&key, 1, at, mesh, 0, frame));
+    // Each of these makes it a moving caster again: moved, re-meshed, the mesh changed, another object at
+    // the same address.
+    struct Change {
+        const char* what;
+        std::uint64_t id;
+        Mat4 model;
+        int version;
+    };
+    const Change changes[] = {{"moved", 1, glm::translate(Mat4(1.f), Vec3(0, 0, 0.01f)), 0},
+                              {"mesh changed", 1, Mat4(1.f), 1},
+                              {"new object", 2, Mat4(1.f), 0}};
+    for (const Change& c : changes) {
+        ++frame;
+        EXPECT_FALSE(cache.Still(&key, c.id, c.model, mesh, c.version, frame)) << c.what;
+        for (long long i = 0; i < ShadowCache::kSettleFrames; ++i)
+            cache.Still(&key, c.id, c.model, mesh, c.version, ++frame);
+        EXPECT_TRUE(cache.Still(&key, c.id, c.model, mesh, c.version, ++frame)) << c.what;
+    }
+}
+
+TEST(ShadowCache, FitWithAMarginCoversTheViewUntilItLeavesOrTheSunMoves) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window;
+    WindowConfig wc;
+    wc.width = 64;
+    wc.height = 64;
+    ASSERT_TRUE(window.Open(wc));
+    {
+        ShadowMap map;
+        ASSERT_TRUE(map.Init(1024));
+        CameraSlice cam;
+        const Vec3 toLight = glm::normalize(Vec3(0.3f, 0.8f, 0.5f));
+        const ShadowFit wide = map.Fit(cam, toLight, 50, 250, 10);
+        struct Case {
+            const char* what;
+            Vec3 move;
+            Vec3 light;
+            bool covered;
+        };
+        const Case cases[] = {{"same view", Vec3(0.f), toLight, true},
+                              {"a few metres on", Vec3(0, 0, 5), toLight, true},
+                              {"far on", Vec3(0, 0, 30), toLight, false},
+                              {"the sun moved", Vec3(0.f), glm::normalize(Vec3(0.4f, 0.8f, 0.5f)), false}};
+        for (const Case& c : cases) {
+            CameraSlice moved = cam;
+            moved.position += c.move;
+            EXPECT_EQ(wide.Covers(map.Fit(moved, c.light, 50)), c.covered) << c.what;
+        }
+    }
+    window.Close();
+}
+
+// A box over a white floor under a high sun, seen from above: its shadow is the dark patch below it.
+struct ShadowScene {
+    World world;
+    GameObject* box = nullptr;
+    ShadowScene() {
+        GameObject& light = world.CreateObject("Sun");
+        light.AddComponent<Light>().shadows = true;
+        light.transform().SetEulerAngles({55, 0, 0});  // the shadow falls beside the box, not under it
+        GameObject& floor = world.CreateObject("Floor");
+        auto& fr = floor.AddComponent<MeshRenderer>();
+        fr.mesh = MakeBox({40, 0.2f, 40}, Color::White());
+        fr.materials.push_back(std::make_shared<Material>("Standard"));
+        box = &world.CreateObject("Box");
+        auto& br = box->AddComponent<MeshRenderer>();
+        br.mesh = MakeBox({4, 1, 4}, Color::White());
+        br.materials.push_back(std::make_shared<Material>("Unlit/Color"));
+        br.materials.back()->SetColor({1, 0, 0, 1});
+        box->transform().localPosition = {-6, 6, 0};
+        GameObject& cam = world.CreateObject("Camera");
+        cam.AddComponent<Camera>();
+        cam.transform().localPosition = {0, 30, 0};
+        cam.transform().SetEulerAngles({90, 0, 0});
+        world.renderSettings().skybox.reset();
+        world.renderSettings().fog = false;
+    }
+};
+
+// Grey (shadowed floor) pixels in the left and the right half of the picture.
+std::pair<int, int> ShadowHalves(const Pixels& p, int w, int h) {
+    // Not the white floor, the red box or the blue background.
+    auto shade = [](test::Rgb c) { return c.r < 190 && c.g < 190 && c.b < 190; };
+    return {test::CountPixels(p, 0, 0, w / 2, h, shade), test::CountPixels(p, w / 2, 0, w, h, shade)};
+}
+
+TEST(ShadowCache, KeptShadowFollowsACasterThatMovesAgain) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window;
+    WindowConfig wc;
+    wc.width = 320;
+    wc.height = 180;
+    ASSERT_TRUE(window.Open(wc));
+    {
+        ShadowScene scene;
+        Renderer renderer;
+        RenderQuality q;
+        q.shadowMapSize = 1024;
+        q.shadowDistance = 60;
+        ASSERT_TRUE(renderer.Init(q));
+        for (long long f = 0; f <= ShadowCache::kSettleFrames + 5; ++f)
+            renderer.RenderWorld(scene.world, 320, 180);  // the box has settled: its shadow is kept
+        auto [left, right] = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
+        EXPECT_GT(left, 100);
+        EXPECT_LT(right, 20);
+
+        scene.box->transform().localPosition = {6, 6, 0};  // to the right half
+        renderer.RenderWorld(scene.world, 320, 180);
+        std::tie(left, right) = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
+        EXPECT_LT(left, 20) << "the kept shadow stayed behind";
+        EXPECT_GT(right, 100);
+
+        // Standing still again, it goes back into the kept map, where it is still drawn.
+        for (long long f = 0; f <= ShadowCache::kSettleFrames + 5; ++f)
+            renderer.RenderWorld(scene.world, 320, 180);
+        std::tie(left, right) = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
+        EXPECT_LT(left, 20);
+        EXPECT_GT(right, 100);
+
+        // Gone while standing still (nothing moving anywhere): its kept shadow goes with it.
+        scene.box->SetActive(false);
+        renderer.RenderWorld(scene.world, 320, 180);
+        std::tie(left, right) = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
+        EXPECT_LT(right, 20) << "the kept shadow outlived its caster";
+    }
+    window.Close();
+}
+
+}  // namespace
+}  // namespace ht::frontend
