@@ -149,7 +149,7 @@ if [ "$stunt_only" -eq 0 ]; then
 fi
 
 # A stunt level at a quality: the front end's frame report (each frame waited for) gives the median and
-# the worst frame after the first second. At "low" once with the default settings,
+# the worst frame after the level's first second (its build and uploads). At "low" once with the default settings,
 # once without a frame cap.
 stunt() {
   local name=$1 settings=$2 level=$3

@@ -371,8 +371,13 @@ bool Frontend::Impl::Step(float dt, DrawMode mode) {
         reportWorstMs = std::max(reportWorstMs, ms);
         reportCpuMs += cpuNow - cpuStart;
         ++reportFrames;
+        const double sinceCreated = std::chrono::duration<double>(frameEnd - created).count();
+        if (world.sceneLoadCount() != reportScene) {
+            reportScene = world.sceneLoadCount();
+            reportSceneStart = sinceCreated;
+        }
         // Frames drawn back to back only: an idle screen's pauses between pictures are not frames.
-        if (std::chrono::duration<double>(frameEnd - created).count() > firstFrameSeconds + 1.0 && drewBefore)
+        if (sinceCreated > std::max(firstFrameSeconds, reportSceneStart) + 1.0 && drewBefore)
             reportIntervalsMs.push_back(
                 std::chrono::duration<float, std::milli>(frameEnd - lastFrameEnd).count());
     }

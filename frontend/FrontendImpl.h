@@ -67,6 +67,10 @@ struct Frontend::Impl {
     // Time between the ends of consecutive frames once the first second is over (loading and the first
     // uploads are behind), for the median and the worst frame a player sees.
     std::vector<float> reportIntervalsMs;
+    // The scene being timed and when its first frame ended: a scene's first second (its build, the uploads
+    // of its meshes, the first compile of its shaders) is left out like the game's own first second.
+    long long reportScene = -1;
+    double reportSceneStart = 0;
     std::chrono::steady_clock::time_point lastFrameEnd;
 
     // Pacing, for Run's loop (Frame draws every frame it is asked for).
