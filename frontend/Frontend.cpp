@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <imgui.h>
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -349,6 +350,7 @@ bool Frontend::Impl::Step(float dt, DrawMode mode) {
     }
     forceRedraw = false;
     audio.Sync(world.audio(), settings.muted);
+    ReturnFreedMemory();
     if (!drewLast) return !quit;
 
     if (frameReport) glFinish();
@@ -392,12 +394,23 @@ void Frontend::Impl::RenderScene() {
     glFlush();
 }
 
+void Frontend::Impl::ReturnFreedMemory() {
+    // A scene load, its uploads and a font bake free a lot of memory at once, which the allocator keeps for
+    // later: give it back to the system once the new screen has settled, so a menu holds what it uses.
+    if (world.sceneLoadCount() != trimmedScene) {
+        trimmedScene = world.sceneLoadCount();
+        trimInFrames = std::max(trimInFrames, 30);
+    }
+    if (trimInFrames > 0 && --trimInFrames == 0) malloc_trim(0);
+}
+
 std::uint64_t Frontend::Impl::BuildUi() {
     if (fonts.BeginFrame(UiScale())) {
         fonts.Rebake();
         ImGui::GetIO().FontDefault = fonts.overlayFont();
         fonts.UploadTexture();
         uiRenderer.textCache().Clear();
+        trimInFrames = std::max(trimInFrames, 5);
     }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

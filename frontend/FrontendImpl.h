@@ -70,6 +70,10 @@ struct Frontend::Impl {
     // The scene being timed and when its first frame ended: a scene's first second (its build, the uploads
     // of its meshes, the first compile of its shaders) is left out like the game's own first second.
     long long reportScene = -1;
+    // Freed memory handed back to the system a few frames after a scene load or a font bake.
+    long long trimmedScene = -1;
+    int trimInFrames = 0;
+    void ReturnFreedMemory();
     double reportSceneStart = 0;
     std::chrono::steady_clock::time_point lastFrameEnd;
 
