@@ -2,6 +2,9 @@
 // the source tree, in that order; the guessed folders count only when they hold levels.
 
 #include "game/Content.h"
+#include "game/modes/derby/levels/DerbyLevelData.h"
+#include "game/modes/race/levels/RaceLevelData.h"
+#include "game/modes/stunt/levels/StuntLevelData.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,16 @@ TEST(ContentDir, FlagThenVariableThenInstalledThenSourceTree) {
     for (const Case& c : cases)
         EXPECT_EQ(FindContentDir(c.search), c.expected) << c.what;
     fs::remove_all(root);
+}
+
+TEST(ContentDir, EveryModeReadsItsLevelsFromTheChosenFolder) {
+    const fs::path before = ContentDir();
+    const fs::path moved = "/opt/elsewhere/content";
+    UseContentDir(moved);
+    EXPECT_EQ(StuntLevelFolder(), moved / "levels" / "stunt");
+    EXPECT_EQ(RaceLevelFolder(), moved / "levels" / "race");
+    EXPECT_EQ(DerbyLevelFolder(), moved / "levels" / "derby");
+    UseContentDir(before);
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
 // Reading and checking race level files: the stunt track format with the race's own fields.
 
+#include "game/Content.h"
 #include "game/modes/race/levels/RaceLevelData.h"
 #include "game/modes/stunt/levels/LevelFileReader.h"
 
 #include <fstream>
 #include <sstream>
-
-#ifndef HT_CONTENT_DIR
-#define HT_CONTENT_DIR "content"
-#endif
 
 namespace game {
 
@@ -52,7 +49,7 @@ RaceLevelData LoadRaceLevel(const std::filesystem::path& file) {
 }
 
 std::filesystem::path RaceLevelFolder() {
-    return std::filesystem::path(HT_CONTENT_DIR) / "levels" / "race";
+    return ContentDir() / "levels" / "race";
 }
 
 }  // namespace game
