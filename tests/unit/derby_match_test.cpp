@@ -1,7 +1,7 @@
 // Whole derbies through the real game loop, physics and contacts: on every arena the player's car, on the
-// autopilot (ramming the nearest computer car), fights the computer cars until a win, a loss or the clock
-// runs out; the damage comes from real contacts, the win pays, and no car leaves the arena but by falling
-// into its fall volume.
+// autopilot (ramming, firing its rockets and taking pickups), fights the computer cars until a win, a loss or
+// the clock runs out; the damage comes from real contacts, the win pays, and no car leaves the arena but by
+// falling into its fall volume.
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/AIDriver.h"
@@ -96,14 +96,8 @@ Match Play(int level, int car) {
     std::map<aiDerbyScript*, int> lastHealth;
     for (auto& [obj, ai] : cars)
         lastHealth[ai] = ai->Health;
-    int rocketsFired = 0;
     while (w.time().time - start < cap) {
         w.Frame(1.f / 60);
-        // The player fires whatever rockets are in stock, one every few seconds.
-        if (m->startGame && !m->GameFinished && m->numberRocket > 0 && w.time().frameCount % 180 == 0) {
-            m->ClickButtonRocket();
-            ++rocketsFired;
-        }
         if (m->timeFinishedPanel && m->timeFinishedPanel->activeSelf()) {
             r.end = Match::TimeUp;
             break;
@@ -145,7 +139,7 @@ Match Play(int level, int car) {
             last = p;
         }
         if (trace && w.time().frameCount % 120 == 0) {
-            std::string line = fmt::format("t {:5.1f} you {:3}", m->FightTime(),
+            std::string line = fmt::format("t {:5.1f} rockets {} you {:3}", m->FightTime(), m->numberRocket,
                                            m->playerScript() ? m->playerScript()->Health : -1);
             for (ht::GameObject* c : m->AICar) {
                 auto* d = c->GetComponent<ht::AIDriver>();

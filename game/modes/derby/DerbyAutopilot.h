@@ -1,7 +1,9 @@
 #pragma once
-// The derby scene's route for the autopilot: the player's car goes for the nearest computer car still in
-// play and rams it (leaving alone a car at an edge of the arena, where it would go over too), circling the
-// arena on the first opponent's loop while there is none to go for.
+// The derby scene's route for the autopilot, played as a good player does: it fires its rockets at the
+// weakest car as soon as it has them, goes for the health pickup when hurt and for the rocket pickup when out
+// of rockets, and otherwise rams the nearest, weakest computer car still in play, from the side rather than
+// head-on, leaving alone a car at an edge of the arena (where it would go over too). With none to go for it
+// circles the arena on the first opponent's loop.
 
 #include "game/core/AutopilotRoute.h"
 
@@ -11,6 +13,9 @@ class DerbyAutopilotRoute : public AutopilotRouteSource {
     HT_COMPONENT(DerbyAutopilotRoute)
   public:
     std::optional<AutopilotRoute> RouteFor(ht::GameObject& car) override;
+
+  private:
+    ht::GameObject* centre_ = nullptr;
 };
 
 }  // namespace game
