@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -119,9 +120,21 @@ Match Play(int level, int car) {
                 r.where = fmt::format("{} at ({:.0f}, {:.0f}, {:.0f})", c->name, p.x, p.y, p.z);
             }
         }
-        for (auto& [ai, h] : lastHealth) {
+        // Only cars still in play are read: a wrecked car is freed a few seconds later. What a wreck took
+        // with it (a car pushed out at full health) counts when it leaves.
+        for (auto it = lastHealth.begin(); it != lastHealth.end();) {
+            auto& [ai, h] = *it;
+            bool inPlay = std::any_of(m->AICar.begin(), m->AICar.end(), [ai = ai](ht::GameObject* c) {
+                return c->GetComponent<aiDerbyScript>() == ai;
+            });
+            if (!inPlay) {
+                healthLost += h;
+                it = lastHealth.erase(it);
+                continue;
+            }
             if (ai->Health < h) healthLost += h - ai->Health;
             h = ai->Health;
+            ++it;
         }
         static int chances = 2;
         if (trace && m->TotalChancesleft != chances && m->Player) {
