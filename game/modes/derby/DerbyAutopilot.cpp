@@ -27,7 +27,7 @@ constexpr float kGentleClosing = 1.5f;  // m/s
 constexpr float kContactGap = 4.5f;     // metres between the cars' centres as they touch
 constexpr float kBraking = 5;           // m/s² the approach plans with
 constexpr float kPickupSpeed = 4;       // m/s over a pickup
-constexpr float kLookAhead = 1.2f;      // seconds: where the car will be, for keeping off the edges
+constexpr float kLookAhead = 2.f;       // seconds: where the car will be, for keeping off the edges
 
 bool WellInside(const DerbyLevelData& arena, const ht::Vec3& at) {
     float h = 0;
