@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace game {
 namespace {
@@ -61,7 +62,8 @@ std::optional<AutopilotRoute> DerbyAutopilotRoute::RouteFor(ht::GameObject& car)
     struct Fight {
         double lastRocket = -1e9;
         ht::GameObject* target = nullptr;  // the computer car gone for last step, if any
-        ht::GameObject* pickup = nullptr;  // or the pickup
+        // Or where the pickup (or the arena's middle) is: a taken pickup is freed, so not the object.
+        std::optional<ht::Vec3> pickupAt;
     };
     auto fight = std::make_shared<Fight>();
     ht::World* w = &world();
@@ -74,8 +76,8 @@ std::optional<AutopilotRoute> DerbyAutopilotRoute::RouteFor(ht::GameObject& car)
     auto* body = car.GetComponent<ht::Rigidbody>();
     r.pace = [m, fight](const ht::Vec3& from) -> float {
         // A pickup is small: coming in too fast the car circles round it.
-        if (ht::GameObject* pickup = fight->pickup) {
-            float room = std::max(glm::length(Flat(pickup->transform().position() - from)) - 2, 0.f);
+        if (fight->pickupAt) {
+            float room = std::max(glm::length(Flat(*fight->pickupAt - from)) - 2, 0.f);
             return (kPickupSpeed + std::sqrt(2 * kBraking * room)) * 3.6f;
         }
         ht::GameObject* target = fight->target;
@@ -91,7 +93,12 @@ std::optional<AutopilotRoute> DerbyAutopilotRoute::RouteFor(ht::GameObject& car)
         return std::max((theirs + closing) * 3.6f, kGentleClosing * 3.6f);
     };
     r.chase = [m, arena, fight, w, centre, body](const ht::Vec3& from) -> ht::GameObject* {
-        fight->target = fight->pickup = nullptr;
+        fight->target = nullptr;
+        fight->pickupAt.reset();
+        auto goTo = [&fight](ht::GameObject* o) {
+            fight->pickupAt = o->transform().position();
+            return o;
+        };
         // Rockets go at the weakest car as soon as the fight is on, one at a time.
         double now = w->time().time;
         if (m->startGame && !m->GameFinished && m->numberRocket > 0 && !m->AICar.empty() &&
@@ -103,14 +110,14 @@ std::optional<AutopilotRoute> DerbyAutopilotRoute::RouteFor(ht::GameObject& car)
         if (body) {
             ht::Vec3 ahead = from + Flat(body->velocity) * kLookAhead;
             float h = 0;
-            if (!arena->SurfaceAt(ahead.x, ahead.z, h)) return fight->pickup = centre;
+            if (!arena->SurfaceAt(ahead.x, ahead.z, h)) return goTo(centre);
         }
         // Hurt: the health pickup first.
         PlayerDerbyScript* self = m->playerScript();
         ht::GameObject* heart = m->HealthOnArena();
         if (self && self->Health <= kWantsHealth && Available(heart) &&
             WellInside(*arena, heart->transform().position()))
-            return fight->pickup = heart;
+            return goTo(heart);
 
         ht::GameObject* best = nullptr;
         float bestCost = 1e30f;
@@ -135,7 +142,8 @@ std::optional<AutopilotRoute> DerbyAutopilotRoute::RouteFor(ht::GameObject& car)
                 best = car;
             }
         }
-        // Out of rockets: the rocket pickup first (a rocket takes 20 and costs the player nothing).
+        // Out of rockets: the rocket pickup when it is no further than the car to go for (a rocket takes 20
+        // and costs the player nothing).
         ht::GameObject* pickup = m->rocketPickup;
         if (m->numberRocket == 0 && Available(pickup)) {
             auto* bullet = pickup->GetComponent<BulletDerby>();
@@ -143,7 +151,7 @@ std::optional<AutopilotRoute> DerbyAutopilotRoute::RouteFor(ht::GameObject& car)
             if (bullet && !bullet->taken() && WellInside(*arena, at) &&
                 (!best ||
                  glm::length(Flat(at - from)) <= glm::length(Flat(best->transform().position() - from))))
-                return pickup;
+                return goTo(pickup);
         }
         fight->target = best;
         return best;
