@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -46,14 +47,55 @@ TEST_P(DerbyScreen, AnArenaInPlayShowsFloorCarsAndHealthBar) {
     // The countdown (4 s) and a few seconds of the fight.
     for (int i = 0; i < 60 * 8; ++i)
         fe->Frame(1 / 60.f);
-    fe->RequestCapture();
-    fe->Frame(1 / 60.f);
-    auto shot = fe->TakeCapture();
+    // The floor in the palest dressing the arena may draw, and no crack over it yet.
+    std::shared_ptr<Material> palest;
+    float palestLevel = -1;
+    for (const auto& d : m->enviornmentMaterial) {
+        Color c = d->color();
+        if (std::max({c.r, c.g, c.b}) > palestLevel) {
+            palestLevel = std::max({c.r, c.g, c.b});
+            palest = d;
+        }
+    }
+    ASSERT_TRUE(palest && !m->enviornmentMeshRenderer.empty());
+    m->enviornmentMeshRenderer[0]->materials = {palest};
+    m->HideCrack();
+    g.world().time().timeScale = 0;  // the same picture twice, with and without the crack
+    auto capture = [&] {
+        fe->RequestCapture();
+        fe->Frame(1 / 60.f);
+        return fe->TakeCapture();
+    };
+    auto shot = capture();
     ASSERT_TRUE(shot);
     const Pixels& p = *shot;
-    if (const char* dir = std::getenv("HT_DERBY_SHOTS"))
+    m->showCarckPanel();
+    auto cracked = capture();
+    ASSERT_TRUE(cracked);
+    if (const char* dir = std::getenv("HT_DERBY_SHOTS")) {
         SavePng(std::filesystem::path(dir) / ("derby_arena_" + std::to_string(level) + ".png"), p);
+        SavePng(std::filesystem::path(dir) / ("derby_arena_" + std::to_string(level) + "_crack.png"),
+                *cracked);
+    }
     ASSERT_EQ(p.width, 1280);
+
+    // The floor reads as a floor near the car: lit, not clipped to white (it was, wholesale, in a pale
+    // dressing).
+    auto white = [](Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; };
+    EXPECT_LT(CountPixels(p, 0, 250, 1280, 720, white), 1280 * 470 / 20) << palest->name;
+    // The crack shows, off to one side: the middle, where the cars are, stays clear of it.
+    auto changed = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Rgb a = test::PixelAt(p, x, y), b = test::PixelAt(*cracked, x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(changed(0, 0, 1280, 720), 2000) << "no crack on screen";
+    EXPECT_LT(changed(440, 280, 840, 620), 400 * 340 / 100) << "the crack covers the cars";
+    g.world().time().timeScale = 1;
 
     // The health bar under the top bar: a run of bright green (a fresh car) in the middle.
     auto green = [](Rgb c) { return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 60; };

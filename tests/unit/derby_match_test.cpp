@@ -1,7 +1,7 @@
 // Whole derbies through the real game loop, physics and contacts: on every arena the player's car, on the
-// autopilot (ramming the nearest computer car), fights the computer cars until a win, a loss or the clock
-// runs out; the damage comes from real contacts, the win pays, and no car leaves the arena but by falling
-// into its fall volume.
+// autopilot (ramming, firing its rockets and taking pickups), fights the computer cars until a win, a loss or
+// the clock runs out; the damage comes from real contacts, the win pays, and no car leaves the arena but by
+// falling into its fall volume.
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/AIDriver.h"
@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -96,14 +97,8 @@ Match Play(int level, int car) {
     std::map<aiDerbyScript*, int> lastHealth;
     for (auto& [obj, ai] : cars)
         lastHealth[ai] = ai->Health;
-    int rocketsFired = 0;
     while (w.time().time - start < cap) {
         w.Frame(1.f / 60);
-        // The player fires whatever rockets are in stock, one every few seconds.
-        if (m->startGame && !m->GameFinished && m->numberRocket > 0 && w.time().frameCount % 180 == 0) {
-            m->ClickButtonRocket();
-            ++rocketsFired;
-        }
         if (m->timeFinishedPanel && m->timeFinishedPanel->activeSelf()) {
             r.end = Match::TimeUp;
             break;
@@ -125,9 +120,21 @@ Match Play(int level, int car) {
                 r.where = fmt::format("{} at ({:.0f}, {:.0f}, {:.0f})", c->name, p.x, p.y, p.z);
             }
         }
-        for (auto& [ai, h] : lastHealth) {
+        // Only cars still in play are read: a wrecked car is freed a few seconds later. What a wreck took
+        // with it (a car pushed out at full health) counts when it leaves.
+        for (auto it = lastHealth.begin(); it != lastHealth.end();) {
+            auto& [ai, h] = *it;
+            bool inPlay = std::any_of(m->AICar.begin(), m->AICar.end(), [ai = ai](ht::GameObject* c) {
+                return c->GetComponent<aiDerbyScript>() == ai;
+            });
+            if (!inPlay) {
+                healthLost += h;
+                it = lastHealth.erase(it);
+                continue;
+            }
             if (ai->Health < h) healthLost += h - ai->Health;
             h = ai->Health;
+            ++it;
         }
         static int chances = 2;
         if (trace && m->TotalChancesleft != chances && m->Player) {
@@ -145,7 +152,7 @@ Match Play(int level, int car) {
             last = p;
         }
         if (trace && w.time().frameCount % 120 == 0) {
-            std::string line = fmt::format("t {:5.1f} you {:3}", m->FightTime(),
+            std::string line = fmt::format("t {:5.1f} rockets {} you {:3}", m->FightTime(), m->numberRocket,
                                            m->playerScript() ? m->playerScript()->Health : -1);
             for (ht::GameObject* c : m->AICar) {
                 auto* d = c->GetComponent<ht::AIDriver>();

@@ -7,9 +7,10 @@
 namespace game {
 
 void AddBox(ht::Mesh& mesh, const ht::Vec3& centre, const ht::Quat& rot, const ht::Vec3& size,
-            ht::Color colour) {
+            ht::Color colour, bool top) {
     static const ht::Vec3 kNormals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const ht::Vec3& n : kNormals) {
+        if (!top && n.y > 0.5f) continue;
         ht::Vec3 u = std::fabs(n.y) > 0.5f ? ht::Vec3(1, 0, 0) : ht::Vec3(0, 1, 0);
         ht::Vec3 v = glm::cross(n, u);
         auto base = static_cast<std::uint32_t>(mesh.positions.size());
@@ -33,7 +34,7 @@ void AddBox(ht::Mesh& mesh, const ht::Vec3& centre, const ht::Quat& rot, const h
 
 void AddCheckeredTop(ht::Mesh& mesh, const ht::Vec3& topCentre, const ht::Quat& rot, float width,
                      float length, float cell) {
-    const ht::Color light(1, 1, 1, 1), dark(0.86f, 0.86f, 0.86f, 1);
+    const ht::Color light(1, 1, 1, 1), dark(0.74f, 0.74f, 0.74f, 1);
     int ix = 0;
     for (float x = -width / 2; x < width / 2 - 1e-3f; x += cell, ++ix) {
         int iz = 0;
@@ -41,8 +42,8 @@ void AddCheckeredTop(ht::Mesh& mesh, const ht::Vec3& topCentre, const ht::Quat& 
         for (float z = -length / 2; z < length / 2 - 1e-3f; z += cell, ++iz) {
             float z1 = std::min(z + cell, length / 2);
             auto base = static_cast<std::uint32_t>(mesh.positions.size());
-            for (ht::Vec3 p : {ht::Vec3(x, 0.01f, z), ht::Vec3(x, 0.01f, z1), ht::Vec3(x1, 0.01f, z1),
-                               ht::Vec3(x1, 0.01f, z)})
+            for (ht::Vec3 p :
+                 {ht::Vec3(x, 0.f, z), ht::Vec3(x, 0.f, z1), ht::Vec3(x1, 0.f, z1), ht::Vec3(x1, 0.f, z)})
                 mesh.positions.push_back(topCentre + rot * p);
             mesh.uvs.insert(mesh.uvs.end(), 4, ht::Vec2(0.5f));
             mesh.colors.insert(mesh.colors.end(), 4, (ix + iz) % 2 ? light : dark);

@@ -8,9 +8,10 @@
 
 namespace game {
 
-// Appends a box (centre, rotation, size) in one colour, its top a little lighter so edges read.
+// Appends a box (centre, rotation, size) in one colour, its top a little lighter so edges read. Without
+// `top` the upward face is left out, for a slab that something else covers.
 void AddBox(ht::Mesh& mesh, const ht::Vec3& centre, const ht::Quat& rot, const ht::Vec3& size,
-            ht::Color colour);
+            ht::Color colour, bool top = true);
 // A slab's top (centre of the top face, turn, width and length) in squares of two shades of white, `cell`
 // metres across, for a dressing's colour to tint.
 void AddCheckeredTop(ht::Mesh& mesh, const ht::Vec3& topCentre, const ht::Quat& rot, float width,

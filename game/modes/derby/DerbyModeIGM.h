@@ -176,6 +176,8 @@ class DerbyModeIGM : public ht::Component, public DerbyMatch {
     PlayerDerbyScript* playerScript() const;
     // Seconds since the countdown released the cars (0 before).
     double FightTime() const;
+    // The health pickup waiting on the arena, if there is one.
+    ht::GameObject* HealthOnArena() const { return healthOnArena_; }
 
     static void Describe(ht::TypeBuilder<DerbyModeIGM>& t);
 

@@ -15,8 +15,10 @@
 #include "game/modes/derby/DerbyCars.h"
 #include "game/modes/derby/DerbyModeIGM.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace game {
 namespace {
@@ -24,40 +26,73 @@ namespace {
 using ui::Anchor;
 namespace pal = ui::palette;
 
-// A cracked-glass picture: lines running out from a point of impact, on a clear ground.
+// A cracked-glass picture: jagged cracks that branch out from a point of impact off to one side, each a light
+// line with a dark edge so it reads on a pale floor as on the sky, and a few broken links between them near
+// the impact. The middle of the screen, where the cars are, stays mostly clear.
 std::shared_ptr<ht::Sprite> CrackSprite() {
     auto s = std::make_shared<ht::Sprite>();
     s->name = "CrackedScreen";
-    s->width = 320;
-    s->height = 180;
+    s->width = 640;
+    s->height = 360;
     s->rgba.assign(static_cast<std::size_t>(s->width * s->height * 4), 0);
-    auto plot = [&](int x, int y, std::uint8_t a) {
+    auto plot = [&](int x, int y, std::uint8_t grey, std::uint8_t a) {
         if (x < 0 || y < 0 || x >= s->width || y >= s->height) return;
         std::uint8_t* p = &s->rgba[static_cast<std::size_t>((y * s->width + x) * 4)];
-        p[0] = p[1] = p[2] = 235;
-        p[3] = std::max(p[3], a);
+        if (a <= p[3]) return;
+        p[0] = p[1] = p[2] = grey;
+        p[3] = a;
     };
-    const float cx = 205, cy = 70;
+    auto line = [&](float x0, float y0, float x1, float y1, float fade) {
+        float len = std::max(std::hypot(x1 - x0, y1 - y0), 1.f);
+        for (float t = 0; t <= len; t += 0.5f) {
+            int x = static_cast<int>(x0 + (x1 - x0) * t / len),
+                y = static_cast<int>(y0 + (y1 - y0) * t / len);
+            plot(x + 1, y + 1, 30, static_cast<std::uint8_t>(110 * fade));
+            plot(x, y, 240, static_cast<std::uint8_t>(220 * fade));
+        }
+    };
     std::uint32_t seed = 7;
     auto rnd = [&seed] {
         seed = seed * 1103515245u + 12345u;
         return static_cast<float>((seed >> 16) & 0x7fff) / 32767.f;
     };
-    for (int ray = 0; ray < 14; ++ray) {
-        float angle = ray * 0.45f + rnd() * 0.3f, x = cx, y = cy;
-        float length = 60 + rnd() * 160;
-        for (float d = 0; d < length; d += 1) {
-            angle += (rnd() - 0.5f) * 0.08f;
-            x += std::cos(angle);
-            y += std::sin(angle);
-            plot(static_cast<int>(x), static_cast<int>(y), 200);
-            plot(static_cast<int>(x) + 1, static_cast<int>(y), 90);
+    const float cx = 540, cy = 95;
+    struct Crack {
+        float x, y, angle, length;
+        int depth;
+    };
+    std::vector<Crack> cracks;
+    constexpr int kRays = 9;
+    std::vector<ht::Vec2> near[2];  // each ray's point at two distances, for the links
+    for (int ray = 0; ray < kRays; ++ray)
+        cracks.push_back({cx, cy, ray * 6.283f / kRays + rnd() * 0.4f, 90 + rnd() * 230, 0});
+    for (std::size_t i = 0; i < cracks.size(); ++i) {
+        Crack c = cracks[i];
+        float x = c.x, y = c.y, angle = c.angle, done = 0;
+        while (done < c.length) {
+            float step = 10 + rnd() * 22;
+            angle += (rnd() - 0.5f) * 0.6f;
+            float nx = x + std::cos(angle) * step, ny = y + std::sin(angle) * step;
+            line(x, y, nx, ny, 1.f - 0.5f * done / c.length);
+            x = nx;
+            y = ny;
+            done += step;
+            if (c.depth == 0) {
+                for (int ring = 0; ring < 2; ++ring)
+                    if (near[ring].size() == i && done >= 18 + ring * 26) near[ring].push_back({x, y});
+            }
+            if (c.depth < 2 && rnd() < 0.18f)
+                cracks.push_back(
+                    {x, y, angle + (rnd() < 0.5f ? -0.7f : 0.7f), (c.length - done) * 0.5f, c.depth + 1});
         }
     }
-    for (int ring = 1; ring <= 3; ++ring)
-        for (float a = 0; a < 6.283f; a += 0.01f)
-            plot(static_cast<int>(cx + std::cos(a) * ring * 22),
-                 static_cast<int>(cy + std::sin(a) * ring * 15), ring == 1 ? 170 : 110);
+    for (auto& ring : near)
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            if (rnd() < 0.6f) {
+                const ht::Vec2& a = ring[i];
+                const ht::Vec2& b = ring[(i + 1) % ring.size()];
+                line(a.x, a.y, b.x, b.y, 0.8f);
+            }
     return s;
 }
 
@@ -140,7 +175,7 @@ void BuildDerby(ht::World& w, bool trial) {
         &ui::Label(w, "StartRaceText", canvas, Anchor::Center(), {0, 80}, {900, 140}, "", 96, pal::TextLight);
     m.StartRaceText->bold = true;
 
-    auto& crack = ui::Image(w, "CrackPanel", hudCanvas, Anchor::Fill(), {0, 0}, {0, 0}, {1, 1, 1, 0.9f});
+    auto& crack = ui::Image(w, "CrackPanel", hudCanvas, Anchor::Fill(), {0, 0}, {0, 0}, {1, 1, 1, 0.85f});
     crack.sprite = CrackSprite();
     crack.raycastTarget = false;
     crack.gameObject().SetActive(false);

@@ -28,9 +28,8 @@ namespace {
 constexpr float kBankAngle = 30;  // degrees: how steeply a bowl's banks rise
 constexpr float kLipHeight = 4;   // a wall on top of the banks: nothing drives over it
 constexpr float kStartLift = 0.4f;
-constexpr float kFallDrop = 14;
-constexpr float kFloorSquare =
-    8;  // metres: the floor's checker  // metres under the lowest surface where the fall volume starts
+constexpr float kFallDrop = 14;    // metres under the lowest surface where the fall volume starts
+constexpr float kFloorSquare = 8;  // metres: the floor's checker
 
 Quat Yaw(float degrees) {
     return glm::angleAxis(glm::radians(degrees), Vec3(0, 1, 0));
@@ -145,16 +144,22 @@ std::shared_ptr<ht::Material> DerbyDressing(const std::string& name) {
         Color colour;
         float gloss;
     };
+    // The sun and sky together light a level top at about 1.35 times its colour, so no channel here may pass
+    // about 0.68: brighter dressings clip to white near the camera and lose their checker (the fog, far off,
+    // used to hide that).
     static const Look kLooks[] = {
-        {"sand", {0.84f, 0.72f, 0.52f, 1}, 0.1f},      {"asphalt", {0.32f, 0.33f, 0.36f, 1}, 0.2f},
-        {"concrete", {0.68f, 0.68f, 0.66f, 1}, 0.15f}, {"grass", {0.42f, 0.64f, 0.36f, 1}, 0.1f},
-        {"snow", {0.95f, 0.97f, 1.f, 1}, 0.35f},       {"rust", {0.6f, 0.36f, 0.23f, 1}, 0.25f},
-        {"neon", {0.3f, 0.2f, 0.55f, 1}, 0.6f},        {"checker", {0.9f, 0.9f, 0.9f, 1}, 0.3f},
+        {"sand", {0.66f, 0.56f, 0.4f, 1}, 0.1f},       {"asphalt", {0.32f, 0.33f, 0.36f, 1}, 0.2f},
+        {"concrete", {0.56f, 0.56f, 0.54f, 1}, 0.15f}, {"grass", {0.38f, 0.58f, 0.32f, 1}, 0.1f},
+        {"snow", {0.64f, 0.66f, 0.7f, 1}, 0.35f},      {"rust", {0.6f, 0.36f, 0.23f, 1}, 0.25f},
+        {"neon", {0.3f, 0.2f, 0.55f, 1}, 0.6f},        {"checker", {0.62f, 0.62f, 0.62f, 1}, 0.3f},
     };
     for (const Look& l : kLooks) {
         if (name != l.name) continue;
         auto m = PlainMaterial("Dressing " + name, l.colour);
         m->SetFloat("_Glossiness", l.gloss);
+        // A wide floor is lit per vertex on lower qualities: a strong highlight would smear across its
+        // squares.
+        m->SetFloat("_Specular", 0.05f);
         return m;
     }
     return PlainMaterial("Dressing " + name, Color(0.5f, 0.5f, 0.5f, 1));
@@ -173,8 +178,9 @@ void BuildDerbyArena(ht::World& world, LevelDataDerbyModeScript& record, const D
     const float thick = f.kind == FloorKind::Platform ? 3.f : 2.f;
     GameObject& floorSolid = Child(world, root, "Floor", Vec3(0, f.height - thick / 2, 0));
     floorSolid.AddComponent<ht::BoxCollider>().size = Vec3(f.width, thick, f.length);
+    // The slab has no top of its own under the checker: far off the two would fight for the depth.
     AddBox(*floorMesh, Vec3(0, f.height - thick / 2, 0), Quat(1, 0, 0, 0), Vec3(f.width, thick, f.length),
-           Color(0.7f, 0.7f, 0.7f, 1));
+           Color(0.7f, 0.7f, 0.7f, 1), false);
     AddCheckeredTop(*floorMesh, Vec3(0, f.height, 0), Quat(1, 0, 0, 0), f.width, f.length, kFloorSquare);
     for (std::size_t i = 0; i < level.platforms.size(); ++i) {
         const ArenaBlock& p = level.platforms[i];
@@ -182,7 +188,8 @@ void BuildDerbyArena(ht::World& world, LevelDataDerbyModeScript& record, const D
         Vec3 c(p.at.x, top - thick / 2, p.at.z);
         GameObject& o = Child(world, root, fmt::format("Platform {}", i), c, Yaw(p.heading));
         o.AddComponent<ht::BoxCollider>().size = Vec3(p.width, thick, p.length);
-        AddBox(*floorMesh, c, Yaw(p.heading), Vec3(p.width, thick, p.length), Color(0.7f, 0.7f, 0.7f, 1));
+        AddBox(*floorMesh, c, Yaw(p.heading), Vec3(p.width, thick, p.length), Color(0.7f, 0.7f, 0.7f, 1),
+               false);
         AddCheckeredTop(*floorMesh, Vec3(p.at.x, top, p.at.z), Yaw(p.heading), p.width, p.length,
                         kFloorSquare);
     }
