@@ -8,6 +8,8 @@
 #include "game/rewards/UIManager.h"
 
 #include <gtest/gtest.h>
+
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -97,12 +99,20 @@ TEST(RewardDurability, AKilledClaimNeverPaysTwiceAndNeverLosesTheClaim) {
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         ASSERT_EQ(spawned, 0) << "cannot start " << HT_REWARD_CLAIMER_BIN;
+        // The kill lands at a random moment of the claiming, not of the start-up: on a slow or loaded machine
+        // (sanitizers) opening the profile alone can take longer than the whole random delay.
+        std::string printed;
+        char buf[4096];
+        pollfd ready{out[0], POLLIN, 0};
+        while (printed.find('\n') == std::string::npos && ::poll(&ready, 1, 10000) > 0) {
+            ssize_t n = ::read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            printed.append(buf, static_cast<size_t>(n));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        std::string printed;
-        char buf[4096];
         for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
             printed.append(buf, static_cast<size_t>(n));
         ::close(out[0]);
