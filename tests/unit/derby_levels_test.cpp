@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Colliders.h"
+#include "game/effects/TextureMoving.h"
 #include "game/modes/derby/LevelDataDerbyModeScript.h"
 #include "game/modes/derby/levels/DerbyArenaBuilder.h"
 #include "game/modes/derby/levels/DerbyLevelData.h"
@@ -143,6 +144,42 @@ TEST(DerbyArenaBuilder, MakesStartsRoutesPlacesAndAFallVolumeUnderTheFloor) {
     ASSERT_NE(fall, nullptr);
     EXPECT_LT(fall->transform().position().y + 10, 50.f) << "the fall volume lies wholly under the floor";
     EXPECT_TRUE(fall->GetComponent<ht::BoxCollider>()->isTrigger);
+}
+
+TEST(DerbyArenaBuilder, HazardsWearStripesThatCrawlRoundThemAndCratesDoNot) {
+    for (bool hazard : {true, false}) {
+        SCOPED_TRACE(hazard ? "hazard" : "crate");
+        ht::World world;
+        DerbyLevelData level = ParseDerbyLevel(
+            Arena(fmt::format(
+                R"(, "obstacles": [{{"at": [5, 5], "width": 2, "length": 3, "height": 1, "hazard": {}}}])",
+                hazard)),
+            "t.json");
+        auto& obj = world.CreateObject("Record");
+        obj.SetActive(false);
+        auto& rec = obj.AddComponent<LevelDataDerbyModeScript>();
+        rec.data = std::make_shared<const DerbyLevelData>(level);
+        rec.build = DerbyArenaBuildFunction();
+        obj.SetActive(true);
+        ASSERT_TRUE(rec.built());
+        ht::GameObject* stripes = world.Find("HazardStripes");
+        if (!hazard) {
+            EXPECT_EQ(stripes, nullptr);
+            continue;
+        }
+        ASSERT_NE(stripes, nullptr);
+        ASSERT_NE(stripes->GetComponent<textureMoving>(), nullptr);
+        ht::Material* mat = stripes->GetComponent<ht::MeshRenderer>()->material();
+        ASSERT_NE(mat, nullptr);
+        EXPECT_TRUE(mat->textures.count("_MainTex"));
+        EXPECT_FALSE(stripes->GetComponent<ht::MeshRenderer>()->mesh->positions.empty());
+        const ht::Vec2 before = mat->GetTextureOffset("_MainTex");
+        for (int i = 0; i < 10; ++i)
+            world.Frame(0.02f);
+        const ht::Vec2 after = mat->GetTextureOffset("_MainTex");
+        EXPECT_GT(after.x, before.x) << "the stripes crawl along the sides";
+        EXPECT_EQ(after.y, before.y);
+    }
 }
 
 }  // namespace

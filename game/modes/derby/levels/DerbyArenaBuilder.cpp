@@ -4,6 +4,7 @@
 
 #include "engine/physics/Colliders.h"
 #include "engine/render/Render.h"
+#include "game/effects/TextureMoving.h"
 #include "game/modes/derby/DerbyMeshes.h"
 #include "game/modes/derby/DerbyPickups.h"
 #include "game/modes/derby/LevelDataDerbyModeScript.h"
@@ -78,6 +79,39 @@ std::shared_ptr<ht::Sprite> Stripes() {
             p[3] = 255;
         }
     return s;
+}
+
+// A band of stripes round each hazard's sides, just off its faces, in one mesh; the stripes run round the
+// block so a player sees from afar which obstacles hurt.
+std::shared_ptr<ht::Mesh> HazardBands(const DerbyLevelData& level) {
+    auto mesh = std::make_shared<ht::Mesh>();
+    mesh->name = "HazardStripes";
+    constexpr float kOff = 0.03f, kStripesPerMetre = 0.5f;
+    for (const ArenaBlock& o : level.obstacles) {
+        if (!o.hazard) continue;
+        float base = level.floor.height;
+        level.SurfaceAt(o.at.x, o.at.z, base);
+        const Quat turn = Yaw(o.heading);
+        const Vec3 centre(o.at.x, base + o.height / 2, o.at.z);
+        const float hw = o.width / 2 + kOff, hl = o.length / 2 + kOff, hh = o.height / 2 + kOff;
+        // The four sides in turn, corner to corner, so the stripes wrap round the block.
+        const Vec3 corners[] = {{-hw, 0, -hl}, {hw, 0, -hl}, {hw, 0, hl}, {-hw, 0, hl}};
+        float u = 0;
+        for (int side = 0; side < 4; ++side) {
+            const Vec3 a = corners[side], b = corners[(side + 1) % 4];
+            const float along = glm::length(b - a) * kStripesPerMetre;
+            auto first = static_cast<std::uint32_t>(mesh->positions.size());
+            for (auto [p, v] : {std::pair{a, 0.f}, {b, 0.f}, {b, 1.f}, {a, 1.f}}) {
+                mesh->positions.push_back(centre + turn * Vec3(p.x, v > 0 ? hh : -hh, p.z));
+                mesh->uvs.emplace_back(u + (p == b ? along : 0.f), v * o.height * kStripesPerMetre);
+                mesh->colors.emplace_back(1, 1, 1, 1);
+            }
+            mesh->indices.insert(mesh->indices.end(),
+                                 {first, first + 1, first + 2, first, first + 2, first + 3});
+            u += along;
+        }
+    }
+    return mesh;
 }
 
 Transform& Places(ht::World& world, Transform& root, const std::string& group, const std::string& each,
@@ -225,6 +259,17 @@ void BuildDerbyArena(ht::World& world, LevelDataDerbyModeScript& record, const D
     }
     if (!mesh->positions.empty())
         Drawn(world, root, "ArenaMesh", mesh, PlainMaterial("ArenaParts", Color::White()));
+    // The hazards' stripes crawl round them (the boundary's striped material, so no other shader).
+    if (auto bands = HazardBands(level); !bands->positions.empty()) {
+        auto mat = PlainMaterial("HazardStripes", Color(1, 1, 1, 0.9f), "Unlit/Transparent");
+        mat->textures["_MainTex"] = Stripes();
+        mat->SetFloat("_Cull", 0);
+        GameObject& drawn = Drawn(world, root, "HazardStripes", bands, mat);
+        drawn.GetComponent<ht::MeshRenderer>()->castShadows = false;
+        auto& moving = drawn.AddComponent<textureMoving>();
+        moving.horizontalScrollSpeed = 0.5f;
+        moving.verticalScrollSpeed = 0;
+    }
 
     // The fall volume: everything under the lowest surface, far past the edges.
     float lowest = f.height;
