@@ -1,6 +1,7 @@
 #pragma once
-// A texture that scrolls across its object (the light strips of the garage): every physics step the main
-// texture's offset is the time since start times the speeds. DoActivateTrigger stops or restarts it.
+// A texture that scrolls across its object (the stripes round the derby arenas' hazards): every physics
+// step the main texture's offset is the time since start times the speeds. DoActivateTrigger stops or
+// restarts it.
 
 #include "engine/core/Component.h"
 
