@@ -13,6 +13,7 @@
 #include "game/modes/derby/DerbyLayers.h"
 #include "game/modes/derby/DerbyMeshes.h"
 #include "game/modes/derby/DerbyPickups.h"
+#include "game/modes/derby/LevelDataDerbyModeScript.h"
 
 #include <cmath>
 
@@ -202,6 +203,20 @@ ht::GameObject& SpawnDerbyOpponent(ht::World& w, int index, const ht::Vec3& pos,
     engine.listener = listener;
     car.AddComponent<ImpactSound>();
     return car;
+}
+
+void PutOnArenaRoute(ht::GameObject& car, const LevelDataDerbyModeScript& record, std::size_t slot,
+                     ht::GameObject* target) {
+    auto* ai = car.GetComponent<ht::AIDriver>();
+    if (!ai || slot >= record.waypoints.size()) return;
+    ai->waypointContainer = record.waypoints[slot];
+    ai->mode = ht::AIDriver::FollowWaypoints;
+    ai->target = target;
+    ai->derby = true;
+    ai->maxSpeed = static_cast<float>(record.Aispeed);
+    ai->nextWaypointPassRadius = static_cast<float>(record.nextwaypoinypassRadius);
+    ai->loop = true;
+    ai->currentWaypoint = 0;
 }
 
 }  // namespace game

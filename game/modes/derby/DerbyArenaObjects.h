@@ -8,6 +8,8 @@
 
 namespace game {
 
+class LevelDataDerbyModeScript;
+
 // The label: a bar that floats over its car and turns to the camera. Its `HealthImage` (a FollowTarget
 // field) is the bar's fill; LabelBar draws it.
 DerbyCarTemplate DerbyLabelTemplate();
@@ -19,6 +21,10 @@ DerbyCarTemplate DerbyRocketPickupTemplate();
 // engine and crash sounds. `listener` hears the engine.
 ht::GameObject& SpawnDerbyOpponent(ht::World& w, int index, const ht::Vec3& pos, const ht::Quat& rot,
                                    ht::Transform* listener);
+// Sets a computer car's driver on the arena's route `slot` (looping, from its first waypoint, at the arena's
+// speed and pass radius), with `target` to chase when it is made the chaser.
+void PutOnArenaRoute(ht::GameObject& car, const LevelDataDerbyModeScript& record, std::size_t slot,
+                     ht::GameObject* target);
 
 // Draws a label's bar from its image's fill and colour.
 class LabelBar : public ht::Component {

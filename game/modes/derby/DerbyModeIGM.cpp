@@ -14,6 +14,7 @@
 #include "game/modes/common/LevelSceneParts.h"
 #include "game/modes/common/ModeSky.h"
 #include "game/modes/common/RunOperations.h"
+#include "game/modes/derby/DerbyArenaObjects.h"
 #include "game/modes/derby/DerbyDamage.h"
 #include "game/modes/derby/DerbyLayers.h"
 #include "game/modes/derby/LevelDataDerbyModeScript.h"
@@ -268,16 +269,7 @@ void DerbyModeIGM::SpawnOpponentVehicle() {
             positionpanel[slot] = &label;
         }
         car.name = fmt::format("opponent Car{}", k);
-        if (auto* ai = car.GetComponent<ht::AIDriver>()) {
-            ai->waypointContainer = record->waypoints[slot];
-            ai->mode = ht::AIDriver::FollowWaypoints;
-            ai->target = Player;
-            ai->derby = true;
-            ai->maxSpeed = static_cast<float>(record->Aispeed);
-            ai->nextWaypointPassRadius = static_cast<float>(record->nextwaypoinypassRadius);
-            ai->loop = true;
-            ai->currentWaypoint = 0;
-        }
+        PutOnArenaRoute(car, *record, slot, Player);
         Hold(&car, true);
     }
 }

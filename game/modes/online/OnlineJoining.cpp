@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
 #include "game/modes/common/FollowTarget.h"
+#include "game/modes/derby/DerbyArenaObjects.h"
 #include "game/modes/derby/LevelDataDerbyModeScript.h"
 #include "game/modes/online/DerbyModeOnlineManager.h"
 #include "game/modes/online/OnlineCombatants.h"
@@ -80,14 +81,7 @@ ht::Coroutine DerbyModeOnlineManager::SpawnOpponentVehicle() {
         auto* script = car.GetComponent<AIDerbyOnlineScript>();
         if (script) script->IDAICar = i + 1;
         car.name = fmt::format("opponent Car{}", i);
-        if (auto* ai = car.GetComponent<ht::AIDriver>()) {
-            ai->waypointContainer = record->waypoints[slot];
-            ai->mode = ht::AIDriver::FollowWaypoints;
-            ai->target = Player;
-            ai->derby = true;
-            ai->maxSpeed = static_cast<float>(record->Aispeed);
-            ai->nextWaypointPassRadius = static_cast<float>(record->nextwaypoinypassRadius);
-        }
+        PutOnArenaRoute(car, *record, slot, Player);
         HoldCar(&car, true);
         UpdateTotalCarsLeft();
         // A name no one else in this match has; flags may repeat.
