@@ -1,9 +1,12 @@
 // Every screen a player meets, laid out in windows from 900x700 to 4K and from 4:3 to 21:9: what can be
 // pressed stays inside the window, no two controls a press could reach overlap, nothing pressable is under
-// the advert banner, and text is rasterised at the size it is drawn.
+// the advert banner, the pieces of a level's top bar keep apart, and text is rasterised at the size it is
+// drawn.
 
 #include "GameRun.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/modes/derby/DerbyModeIGM.h"
+#include "game/modes/online/DerbyModeOnlineManager.h"
 #include "game/modes/race/RaceModeIGM.h"
 #include "game/modes/stunt/IngameManager.h"
 
@@ -14,6 +17,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,6 +101,46 @@ void CheckLaidOut(GameRun& run, const std::string& state, const std::vector<std:
 void ExpectLaidOut(GameRun& run, const std::string& state, const std::vector<std::string>& mustReach = {}) {
     CheckLaidOut(run, state, mustReach);
     SaveShot(run, state);
+}
+
+// The window area an object and everything shown under it covers.
+std::optional<Rect> ExtentOf(GameRun& run, const GameObject& o) {
+    std::optional<Rect> out = run.fe->WindowRectOf(o);
+    for (const Transform* child : o.transform().children()) {
+        if (!child->gameObject().activeInHierarchy()) continue;
+        auto r = ExtentOf(run, child->gameObject());
+        if (!r) continue;
+        if (!out) {
+            out = r;
+            continue;
+        }
+        out->min = {std::min(out->min.x, r->min.x), std::min(out->min.y, r->min.y)};
+        out->max = {std::max(out->max.x, r->max.x), std::max(out->max.y, r->max.y)};
+    }
+    return out;
+}
+
+// The pieces of the HUD's top bar (clock, coins, health, the car's picture, the buttons) keep inside the
+// window and apart, each with whatever it shows: a picture drawn wider than its slot runs into its neighbour.
+void ExpectTopBarApart(GameRun& run, const std::string& state) {
+    SCOPED_TRACE(state);
+    GameObject* bar = run.Find("TopBar");
+    ASSERT_TRUE(bar && bar->activeInHierarchy());
+    const Vec2 win = run.fe->windowSize();
+    std::vector<std::pair<const GameObject*, Rect>> pieces;
+    for (const Transform* child : bar->transform().children())
+        if (child->gameObject().activeInHierarchy())
+            if (auto r = ExtentOf(run, child->gameObject())) pieces.push_back({&child->gameObject(), *r});
+    ASSERT_GE(pieces.size(), 3u);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Rect& r = pieces[i].second;
+        EXPECT_TRUE(r.min.x >= -1 && r.min.y >= -1 && r.max.x <= win.x + 1 && r.max.y <= win.y + 1)
+            << pieces[i].first->name << " leaves the window: " << Describe(r);
+        for (size_t j = i + 1; j < pieces.size(); ++j)
+            EXPECT_FALSE(test::Overlap(r, pieces[j].second))
+                << pieces[i].first->name << " " << Describe(r) << " overlaps " << pieces[j].first->name << " "
+                << Describe(pieces[j].second);
+    }
 }
 
 // The game runs on without drawing (a 4K frame is slow on a software renderer), then two frames are drawn
@@ -199,6 +244,7 @@ TEST(Layout, StuntLevelHudAndPanelsAtEveryWindowSize) {
         Click({static_cast<float>(s.w) / 2, static_cast<float>(s.h) * 0.45f});  // the on-screen controls
         run.Frames(2);
         ExpectLaidOut(run, "stunt driving", {"GasPedal", "BrakePedal", "PauseButton"});
+        ExpectTopBarApart(run, "stunt driving");
         Settle(run, 100);  // the tutorial's first page
         ExpectLaidOut(run, "stunt tutorial", {"TutorialNext"});
         run.Find("tutoObjects")->SetActive(false);
@@ -223,10 +269,52 @@ TEST(Layout, RaceLevelHudAndPanelsAtEveryWindowSize) {
         Click({static_cast<float>(s.w) / 2, static_cast<float>(s.h) * 0.45f});
         run.Frames(2);
         ExpectLaidOut(run, "race driving", {"GasPedal", "BrakePedal", "PauseButton"});
+        ExpectTopBarApart(run, "race driving");
         CheckPanels(
             run, "race",
             {"PausePanel", "MissionCompletePanel", "MissionFailPanel", "timeFinishedPanel", "popLives"});
     }
+}
+
+// The derby and the online match: the start popup with its rocket offer, the fight's HUD with the rocket
+// button, and the panels every ending shows.
+void CheckMatchScreens(const std::string& scene, int level, const std::string& startButton,
+                       const std::function<bool()>& started) {
+    for (Size s : kSizes) {
+        SCOPED_TRACE(scene + " " + Name(s));
+        GameRun run = test::StartGame("layout_derby", Launch{scene, level, 17, s.w, s.h});
+        // The online match waits for its players first, not drawn. It shows the banner, the derby none.
+        for (int i = 0; i < 1200 && !run.Shown("startingPopup"); ++i)
+            run.world().Frame(1 / 60.f);
+        ASSERT_TRUE(run.Shown("startingPopup"));
+        Settle(run, 30);
+        ExpectLaidOut(run, scene + " start", {startButton, "WatchAdsGetRocket"});
+        GameObject* start = run.Find(startButton);
+        ASSERT_TRUE(start);
+        auto at = run.fe->WindowRectOf(*start);
+        ASSERT_TRUE(at);
+        Click((at->min + at->max) * 0.5f);
+        run.Frames(2);
+        // The countdown runs without drawing.
+        for (int i = 0; i < 600 && !started(); ++i)
+            run.world().Frame(1 / 60.f);
+        ASSERT_TRUE(started());
+        Settle(run, 60);
+        ExpectLaidOut(run, scene + " fight", {"PauseButton"});
+        ExpectTopBarApart(run, scene + " fight");
+        CheckPanels(run, scene, {"PausePanel", "MissionCompletePanel", "popRocket"});
+    }
+}
+
+TEST(Layout, DerbyHudAndPanelsAtEveryWindowSize) {
+    CheckMatchScreens("DerbyMode", 1, "StartButton",
+                      [] { return game::DerbyModeIGM::instance && game::DerbyModeIGM::instance->startGame; });
+}
+
+TEST(Layout, OnlineMatchHudAndPanelsAtEveryWindowSize) {
+    CheckMatchScreens("DerbyModeOnline", -1, "startTheRace", [] {
+        return game::DerbyModeOnlineManager::instance && game::DerbyModeOnlineManager::instance->startGame;
+    });
 }
 
 // Glyph quads of the last frame drawn from the font atlas: how many window pixels each atlas texel

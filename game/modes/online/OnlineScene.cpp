@@ -139,8 +139,10 @@ void BuildOnlineDerbyScene(ht::World& w) {
     health.type = ht::Image::ImageType::Filled;
     health.fillMethod = ht::Image::FillMethod::Horizontal;
     m.HealthImage = &health;
-    // The car's picture sits on the coins' left, over the slot the lives have in the other modes.
+    // The car's picture sits on the coins' left, over the slot the lives have in the other modes. The
+    // picture is shown at its native size (128x64), so its slot is scaled to fit it beside the health bar.
     auto& picture = ui::Rect(w, "CarPicture", *bar.topBar, Anchor::At(0, 0.5f), {36, 0}, {60, 40});
+    picture.transform().localScale = ht::Vec3(0.5f);
     m.imageCarPlayer =
         &ui::Image(w, "imageCarPlayer", picture, Anchor::Center(), {0, 0}, {60, 40}, ht::Color::White());
     m.imageCarPlayer->preserveAspect = true;
