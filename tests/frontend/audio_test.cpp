@@ -77,11 +77,31 @@ void WriteSine(const std::filesystem::path& file, double hz, double seconds) {
             static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * hz * i / rate))));
 }
 
+// What the disk driver wrote while a source played: the stereo samples (left, right, ...) and whether the
+// mixer streamed it. No samples at all means there is no disk driver.
+struct Mixed {
+    std::vector<std::int16_t> samples;
+    bool streamed = false;
+};
+
+// Stereo frames in the disk driver's file so far. The driver writes through a buffered file, so this may
+// lag what it has mixed by a few buffers, never run ahead of it.
+std::size_t FramesWritten(const std::filesystem::path& file) {
+    std::error_code error;
+    auto bytes = std::filesystem::file_size(file, error);
+    return error ? 0 : static_cast<std::size_t>(bytes) / 4;
+}
+
 // Plays a looping 300 Hz source (a clip of `seconds`) at `pitch` and `pan` through the disk driver and
-// returns the mixed stereo samples (left, right, ...), empty without the driver; `streamed` tells whether the
-// mixer streamed it.
-std::vector<std::int16_t> MixedSamples(float pitch, float volume, const std::filesystem::path& dir,
-                                       double seconds = 1.0, bool* streamed = nullptr, float pan = 0) {
+// returns about two seconds of what it mixed while the source played. The driver runs on its own clock
+// from the moment the device opens: what it writes while the clip is still being loaded (a 20 s clip
+// takes a while on a busy machine) and after the source stops is left out, and the capture runs until
+// enough was written rather than for a fixed time.
+Mixed MixedSamples(float pitch, float volume, const std::filesystem::path& dir, double seconds = 1.0,
+                   float pan = 0) {
+    // Past the file's lag and the buffer the driver was mixing when the source started.
+    constexpr std::size_t kSettle = 4096;
+    constexpr std::size_t kWanted = 2 * 44100;
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     auto out = dir / "mixed.raw";
     ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
@@ -95,40 +115,52 @@ std::vector<std::int16_t> MixedSamples(float pitch, float volume, const std::fil
     src.pitch = pitch;
     src.volume = volume;
     src.panStereo = pan;
+    Mixed mixed;
+    std::size_t begin = 0, end = 0;
     {
         AudioMixer mixer;
         if (!mixer.Open()) return {};
         src.Play();
-        for (int i = 0; i < 25; ++i) {
-            mixer.Sync(world.audio(), false);
+        mixer.Sync(world.audio(), false);  // loads the clip and starts it
+        EXPECT_EQ(mixer.playingVoices(), 1);
+        begin = FramesWritten(out) + kSettle;
+        // Only a stalled driver takes this long; a slow one just takes longer to get there.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (FramesWritten(out) < begin + kWanted && std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            mixer.Sync(world.audio(), false);
         }
-        if (streamed) *streamed = mixer.streaming();
+        end = FramesWritten(out);
+        mixed.streamed = mixer.streaming();
         mixer.Close();
     }
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_GE(end, begin + kWanted) << "the driver stopped writing";
     std::ifstream in(out, std::ios::binary);
-    std::vector<std::int16_t> samples;
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    samples.resize(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
+    end = std::min(end, bytes.size() / 4);
+    if (end > begin) {
+        mixed.samples.resize((end - begin) * 2);
+        std::memcpy(mixed.samples.data(), bytes.data() + begin * 4, mixed.samples.size() * 2);
+    }
+    return mixed;
 }
 
-// The frequency heard on the left channel of what MixedSamples plays.
+// The frequency heard on the left channel of what MixedSamples plays; -1 without the disk driver.
 double HeardFrequency(float pitch, float volume, const std::filesystem::path& dir, double seconds = 1.0,
                       bool* streamed = nullptr) {
-    std::vector<std::int16_t> samples = MixedSamples(pitch, volume, dir, seconds, streamed);
-    // Skip the first buffer (the start) and count upward zero crossings of the left channel.
-    size_t frames = samples.size() / 2;
-    if (frames < 8192) return -1;
+    Mixed mixed = MixedSamples(pitch, volume, dir, seconds);
+    if (streamed) *streamed = mixed.streamed;
+    // Count upward zero crossings of the left channel.
+    const std::size_t frames = mixed.samples.size() / 2;
+    if (frames == 0) return -1;
     int crossings = 0, peak = 0;
-    for (size_t i = 4096; i + 1 < frames; ++i) {
-        peak = std::max(peak, std::abs(static_cast<int>(samples[2 * i])));
-        if (samples[2 * i] < 0 && samples[2 * i + 2] >= 0) ++crossings;
+    for (std::size_t i = 0; i + 1 < frames; ++i) {
+        peak = std::max(peak, std::abs(static_cast<int>(mixed.samples[2 * i])));
+        if (mixed.samples[2 * i] < 0 && mixed.samples[2 * i + 2] >= 0) ++crossings;
     }
     if (peak < 500) return 0;
-    return crossings / (static_cast<double>(frames - 4096) / 44100.0);
+    return crossings / (static_cast<double>(frames) / 44100.0);
 }
 
 TEST(AudioMixer, PlaysSourceAtItsPitchAndVolume) {
@@ -142,11 +174,11 @@ TEST(AudioMixer, PlaysSourceAtItsPitchAndVolume) {
 
 TEST(AudioMixer, PannedSourceComesFromItsSide) {
     auto dir = test::TempDir("audio_pan");
-    // The loudest sample of each channel once the start has passed.
+    // The loudest sample of each channel.
     auto peaks = [&](float pan) {
-        auto samples = MixedSamples(1.0f, 1.0f, dir, 1.0, nullptr, pan);
+        auto samples = MixedSamples(1.0f, 1.0f, dir, 1.0, pan).samples;
         std::array<int, 2> peak{0, 0};
-        for (size_t i = 2 * 4096; i + 1 < samples.size(); i += 2)
+        for (size_t i = 0; i + 1 < samples.size(); i += 2)
             for (int c = 0; c < 2; ++c)
                 peak[static_cast<size_t>(c)] =
                     std::max(peak[static_cast<size_t>(c)], std::abs(static_cast<int>(samples[i + c])));

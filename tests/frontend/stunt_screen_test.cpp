@@ -130,7 +130,11 @@ TEST(StuntScreen, TutorialShowsOnePageAtATimeInTheWordsOfTheDevice) {
     l.Frames(100);
     ASSERT_TRUE(l.Shown("TutorialNext"));
     auto* text = l.Find("textField")->GetComponent<Text>();
-    EXPECT_NE(text->text.find("UP or W"), std::string::npos) << text->text;
+    // Which device the game last saw (0 none, 1 keyboard, 2 mouse, 3 touch, 4 pad), should the words be off.
+    auto device = [&] {
+        return " (device " + std::to_string(static_cast<int>(l.world().input().lastDevice)) + ")";
+    };
+    EXPECT_NE(text->text.find("UP or W"), std::string::npos) << text->text << device();
     auto shownPages = [&] {
         std::string pages;
         for (int i = 0; i < 4; ++i)
@@ -141,11 +145,11 @@ TEST(StuntScreen, TutorialShowsOnePageAtATimeInTheWordsOfTheDevice) {
     PushKey(SDL_SCANCODE_RETURN);
     l.Frames(2);
     EXPECT_EQ(shownPages(), "1");
-    EXPECT_NE(text->text.find("LEFT and RIGHT"), std::string::npos) << text->text;
+    EXPECT_NE(text->text.find("LEFT and RIGHT"), std::string::npos) << text->text << device();
     // A click turns the words to the on-screen controls, on the page that is open.
     Click({640, 600});
     l.Frames(2);
-    EXPECT_NE(text->text.find("the arrows, the wheel"), std::string::npos) << text->text;
+    EXPECT_NE(text->text.find("the arrows, the wheel"), std::string::npos) << text->text << device();
     EXPECT_EQ(l.Find("Page 1")->GetComponent<Text>()->text, "<   STEER   >");
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <thread>
 
 namespace game {
@@ -259,9 +260,22 @@ TEST(AdEventTest, HandlersAddedAndRemovedDuringRaisesFromAnotherThreadAreNeverLo
             ++raised;
         }
     });
+    // A thread is not sure to run soon on a busy machine, so the edits wait for the raiser and for each
+    // other half-way instead of hoping to overlap.
+    auto raisedMoreThan = [&](long seen) {
+        while (raised.load() <= seen)
+            std::this_thread::yield();
+    };
+    std::latch halfway(2);
     // Two threads add and remove at once: a list edited without compare-and-swap loses entries here.
     auto churn = [&](int n, std::vector<AdEvent<Sender, int>::HandlerId>& kept) {
+        raisedMoreThan(0);
+        const long atStart = raised.load();
         for (int i = 0; i < n; ++i) {
+            if (i == n / 2) {
+                halfway.arrive_and_wait();
+                raisedMoreThan(atStart);  // raises landed among this thread's edits
+            }
             auto id = event.Add([](Sender&, const int&) {});
             if (i % 2)
                 event.Remove(id);
@@ -277,7 +291,6 @@ TEST(AdEventTest, HandlersAddedAndRemovedDuringRaisesFromAnotherThreadAreNeverLo
     stop = true;
     raiser.join();
     EXPECT_EQ(event.HandlerCount(), 1 + a.size() + b.size());
-    EXPECT_GT(raised.load(), 0);
     for (auto id : a)
         event.Remove(id);
     for (auto id : b)

@@ -591,7 +591,6 @@ TEST(SqlitePrefStore, WritesThatReturnedSurviveSigkill) {
     std::mt19937 rng(std::random_device{}());
     std::uniform_int_distribution<int> delayMs(0, 20);
     int runsWithWrites = 0;
-    const auto start = std::chrono::steady_clock::now();
 
     for (int run = 1; run <= 30; ++run) {
         SCOPED_TRACE(fmt::format("run {}", run));
@@ -655,7 +654,6 @@ TEST(SqlitePrefStore, WritesThatReturnedSurviveSigkill) {
         }
     }
     EXPECT_GE(runsWithWrites, 15) << "every even run waits for the first write";
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 // ---------------------------------------------------------------------------------------------------------

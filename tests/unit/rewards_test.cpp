@@ -99,12 +99,19 @@ TEST(RewardDurability, AKilledClaimNeverPaysTwiceAndNeverLosesTheClaim) {
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         ASSERT_EQ(spawned, 0) << "cannot start " << HT_REWARD_CLAIMER_BIN;
-        // The kill lands at a random moment of the claiming, not of the start-up: on a slow or loaded machine
-        // (sanitizers) opening the profile alone can take longer than the whole random delay.
+        // The kill lands at a random moment of new claims, not of the start-up or of going over the old
+        // ones: on a slow or loaded machine (sanitizers) either can take longer than the whole random delay,
+        // and then no run would get further than the one before.
         std::string printed;
         char buf[4096];
+        auto claimedNew = [&] {
+            std::istringstream lines(printed.substr(0, printed.find_last_of('\n') + 1));
+            for (int index; lines >> index;)
+                if (index > lastReported) return true;
+            return false;
+        };
         pollfd ready{out[0], POLLIN, 0};
-        while (printed.find('\n') == std::string::npos && ::poll(&ready, 1, 10000) > 0) {
+        while (!claimedNew() && ::poll(&ready, 1, 10000) > 0) {
             ssize_t n = ::read(out[0], buf, sizeof buf);
             if (n <= 0) break;
             printed.append(buf, static_cast<size_t>(n));

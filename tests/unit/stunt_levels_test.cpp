@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -53,12 +52,10 @@ std::shared_ptr<const StuntLevelData> Shipped(int n) {
 
 // ---------------------------------------------------------------- the shipped files
 
-TEST(StuntLevelFiles, AllSixteenLoadQuicklyAndHoldTheirPromises) {
-    auto begin = std::chrono::steady_clock::now();
+// How long they take to read is measured by bench/bench_level_files.
+TEST(StuntLevelFiles, AllSixteenLoadAndHoldTheirPromises) {
     auto levels = LoadStuntLevels(StuntLevelFolder());
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     ASSERT_EQ(levels.size(), 16u);
-    EXPECT_LT(ms, 500) << "reading the level files is part of loading the scene";
     for (int n = 1; n <= kLevels; ++n) {
         const StuntLevelData& l = *levels[static_cast<std::size_t>(n)];
         SCOPED_TRACE(l.file);
