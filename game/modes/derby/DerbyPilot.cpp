@@ -1,0 +1,452 @@
+#include "game/modes/derby/DerbyPilot.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/AIDriver.h"
+#include "engine/vehicle/CarController.h"
+#include "game/core/Autopilot.h"
+#include "game/modes/derby/DerbyCars.h"
+#include "game/modes/derby/DerbyModeIGM.h"
+#include "game/modes/derby/LevelDataDerbyModeScript.h"
+#include "game/modes/derby/levels/DerbyLevelData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fmt/format.h>
+
+namespace game {
+namespace {
+
+constexpr double kRocketGap = 2.5;  // seconds between rockets, so each can find a target still standing
+constexpr int kWantsHealth = 60;    // at or under this the health pickup comes first
+// Meeting a car: the closing speed it plans to touch at, under the 2 m/s that would hurt the player.
+constexpr float kTouchClosing = 1.f;  // m/s
+constexpr float kTouchGap = 4.8f;     // metres between centres as two cars meet end to end
+constexpr float kPlanBraking = 1.5f;  // m/s² an approach plans to shed its closing speed with
+constexpr float kPushOn = 2.5f;       // m/s faster than the car it leans on, to keep the contact
+constexpr float kEdgePush = 5.f;      // m/s over an edge: enough to tip the car off, little to follow it
+constexpr float kStopBraking = 5.f;   // m/s² the edge guard counts on
+constexpr float kFrontOverhang = 2.6f;
+constexpr float kEdgeMargin = 1.5f;
+constexpr float kPickupSpeed = 4;      // m/s over a pickup
+constexpr float kChaserHeed = 50;      // metres: a chaser nearer than this is watched
+constexpr float kWallRoom = 9;         // metres a bowl's fight keeps a fleeing car from the banks
+constexpr float kNearEdge = 14;        // metres: a car this close to an open edge is worth pushing off
+constexpr float kKeepMoving = 7;       // m/s at least while a chaser comes
+constexpr float kLetIn = 0.5f;         // m/s of closing let in per metre of gap to a chaser
+constexpr float kAvoidAhead = 0.5f;    // seconds ahead a car in the way is looked for
+constexpr float kAvoidSide = 3.2f;     // metres either side of the heading that are in the way
+constexpr float kSteerAhead = 5;       // metres the steering looks ahead, plus half a second of travel
+constexpr float kPickupTop = 10;       // m/s at most on the way to a pickup
+constexpr float kChaserNear = 28;      // metres: a chaser coming from further is left to come
+constexpr float kTurningSpeed = 8;     // m/s at most while turning far round
+constexpr float kStuckSeconds = 1.2f;  // trying to go without moving
+constexpr float kUnstickSeconds = 1.f;
+
+ht::Vec3 Flat(ht::Vec3 v) {
+    v.y = 0;
+    return v;
+}
+
+ht::Vec3 Dir(ht::Vec3 v) {
+    v = Flat(v);
+    float l = glm::length(v);
+    return l > 1e-4f ? v / l : ht::Vec3(0, 0, 1);
+}
+
+ht::Vec3 Turn(const ht::Vec3& d, float degrees) {
+    float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);
+    return {d.x * c + d.z * s, 0, -d.x * s + d.z * c};
+}
+
+bool On(const DerbyLevelData& arena, const ht::Vec3& p) {
+    float h = 0;
+    return arena.SurfaceAt(p.x, p.z, h);
+}
+
+// Metres from `p` along `d` to where the arena ends (a bowl's banks, a platform's edge), up to `most`.
+float RoomAlong(const DerbyLevelData& arena, const ht::Vec3& p, const ht::Vec3& d, float most) {
+    for (float s = 0; s < most; s += 1)
+        if (!On(arena, p + d * s)) return s;
+    return most;
+}
+
+ht::Vec3 Velocity(const ht::GameObject& o) {
+    auto* rb = o.GetComponent<ht::Rigidbody>();
+    return rb ? Flat(rb->velocity) : ht::Vec3(0.f);
+}
+
+bool Available(const ht::GameObject* o) {
+    return o && !o->destroyed() && o->activeInHierarchy();
+}
+
+bool Chasing(const ht::GameObject& car) {
+    auto* d = car.GetComponent<ht::AIDriver>();
+    return d && d->enabled() && d->mode == ht::AIDriver::ChaseTarget;
+}
+
+}  // namespace
+
+void DerbyPilot::Start() {
+    car_ = gameObject().GetComponent<ht::CarController>();
+    body_ = gameObject().GetComponent<ht::Rigidbody>();
+    if (car_) {
+        car_->AddInputHook(this);
+        hooked_ = true;
+    }
+}
+
+void DerbyPilot::OnDestroy() {
+    if (hooked_ && car_) car_->RemoveInputHook(this);
+    hooked_ = false;
+}
+
+void DerbyPilot::OnCollisionEnter(const ht::Collision& c) {
+    if (std::getenv("HT_PILOT_HITS") && c.other && c.other->tag == "opponent")
+        fmt::print("  touch {} at {:.1f} m/s chaser {} doing {} ours {:.1f}\n", c.other->name,
+                   glm::length(c.relativeVelocity), Chasing(*c.other), static_cast<int>(doing_),
+                   car_ ? car_->forwardSpeed() : 0.f);
+    if (c.other && std::find(touching_.begin(), touching_.end(), c.other) == touching_.end())
+        touching_.push_back(c.other);
+}
+
+void DerbyPilot::OnCollisionStay(const ht::Collision& c) {
+    if (c.other && std::find(touching_.begin(), touching_.end(), c.other) == touching_.end())
+        touching_.push_back(c.other);
+}
+
+void DerbyPilot::OnCollisionExit(const ht::Collision& c) {
+    std::erase(touching_, c.other);
+}
+
+bool DerbyPilot::Touching(const ht::GameObject* car) const {
+    return car && std::find(touching_.begin(), touching_.end(), car) != touching_.end();
+}
+
+bool DerbyPilot::Ready() {
+    if (!gameObject().GetComponent<Autopilot>()) return false;
+    if (!match_) match_ = world().FindObjectOfType<DerbyModeIGM>();
+    if (!match_ || !match_->startGame || match_->GameFinished) return false;
+    if (!arena_) {
+        LevelDataDerbyModeScript* record = match_->levelRecord();
+        if (!record || !record->data) return false;
+        arena_ = record->data;
+        centre_ = record->centre;
+    }
+    return true;
+}
+
+void DerbyPilot::FireRockets() {
+    double now = world().time().time;
+    if (match_->numberRocket > 0 && !match_->AICar.empty() && now - lastRocket_ >= kRocketGap) {
+        lastRocket_ = now;
+        match_->ClickButtonRocket();
+    }
+}
+
+ht::Vec3 DerbyPilot::PushDirection(const ht::Vec3& at) const {
+    ht::Vec3 fromMiddle = Dir(at - centre_);
+    if (arena_->floor.kind == FloorKind::Bowl) return fromMiddle;
+    // The open edge nearest to the car, among the ways that lead out from the middle.
+    ht::Vec3 best = fromMiddle;
+    float bestRoom = 1e9f;
+    for (int k = 0; k < 16; ++k) {
+        ht::Vec3 d = Turn(ht::Vec3(0, 0, 1), 22.5f * static_cast<float>(k));
+        if (glm::dot(d, fromMiddle) < 0.2f) continue;
+        float room = RoomAlong(*arena_, at, d, 80);
+        if (room < bestRoom) {
+            bestRoom = room;
+            best = d;
+        }
+    }
+    return best;
+}
+
+// A chaser caught up from behind at a crawl hurts nobody and goes back to its loop as a ram would send it:
+// run ahead of it, letting it close only as fast as it can shed that speed by the time it touches.
+std::optional<DerbyPilot::Drive> DerbyPilot::Evade() {
+    ht::Vec3 pos = transform().position();
+    ht::GameObject* chaser = nullptr;
+    float nearest = kChaserHeed;
+    for (ht::GameObject* car : match_->AICar) {
+        if (!Chasing(*car)) continue;
+        float d = glm::length(Flat(car->transform().position() - pos));
+        if (d < nearest) {
+            nearest = d;
+            chaser = car;
+        }
+    }
+    if (!chaser) return std::nullopt;
+    ht::Vec3 cp = chaser->transform().position();
+    ht::Vec3 cv = Velocity(*chaser);
+    ht::Vec3 away = Dir(pos - cp);
+    if (std::getenv("HT_PILOT_MEET")) {
+        Drive m;
+        m.aim = cp;
+        m.speed = 4;
+        doing_ = Doing::Evading;
+        return m;
+    }
+    float closing = glm::dot(cv - Velocity(gameObject()), away);
+    if ((closing < 4 || nearest > kChaserNear) && nearest > 8) return std::nullopt;
+    // Away from it, turned as little as will keep the run on the arena.
+    ht::Vec3 run = away;
+    float room = arena_->floor.kind == FloorKind::Bowl ? kWallRoom + 12 : 24;
+    for (float turn : {0.f, 30.f, -30.f, 60.f, -60.f, 90.f, -90.f, 120.f, -120.f}) {
+        ht::Vec3 d = Turn(away, turn);
+        if (RoomAlong(*arena_, pos, d, room) >= room) {
+            run = d;
+            break;
+        }
+    }
+    // It gathers speed as it comes: plan for its top speed, not what it does now.
+    auto* driver = chaser->GetComponent<ht::AIDriver>();
+    float top = driver ? driver->maxSpeed / 3.6f : 14.f;
+    float theirs = std::max(glm::dot(cv, run), 0.9f * top);
+    // The closing speed let in shrinks with the gap, to a crawl at the touch: the pilot's car gathers
+    // speed only slowly, so the run starts long before the chaser arrives.
+    float allowed = kTouchClosing + kLetIn * std::max(nearest - kTouchGap - 1, 0.f);
+    Drive d;
+    d.aim = pos + run * 20.f;
+    // Always on the move: a car standing still turns slowly and cannot gather speed in time.
+    d.speed = std::max(theirs - allowed, kKeepMoving);
+    doing_ = Doing::Evading;
+    if (std::getenv("HT_PILOT_TRACE"))
+        fmt::print("  evade t {:.2f} gap {:.1f} closing {:.1f} theirs {:.1f} want {:.1f} ours {:.1f} runturn {:.0f}\n",
+                   world().time().time, nearest, closing, theirs, d.speed, car_->forwardSpeed(),
+                   glm::degrees(std::acos(std::clamp(glm::dot(Dir(transform().forward()), run), -1.f, 1.f))));
+    return d;
+}
+
+std::optional<DerbyPilot::Drive> DerbyPilot::Fetch() {
+    ht::Vec3 pos = transform().position();
+    PlayerDerbyScript* self = match_->playerScript();
+    const ht::GameObject* goal = nullptr;
+    ht::GameObject* heart = match_->HealthOnArena();
+    if (self && self->Health <= kWantsHealth && Available(heart) && On(*arena_, heart->transform().position()))
+        goal = heart;
+    ht::GameObject* rockets = match_->rocketPickup;
+    if (!goal && Available(rockets)) {
+        auto* pickup = rockets->GetComponent<BulletDerby>();
+        if (pickup && !pickup->taken() && On(*arena_, rockets->transform().position())) goal = rockets;
+    }
+    if (!goal) return std::nullopt;
+    // A push that is wearing a car down, or about to tip it off, is worth more than the walk.
+    if (target_ && Touching(target_) && goal != heart) return std::nullopt;
+    ht::Vec3 at = goal->transform().position();
+    float room = std::max(glm::length(Flat(at - pos)) - 2, 0.f);
+    Drive d;
+    d.aim = at;
+    d.speed = std::min(kPickupSpeed + std::sqrt(2 * kStopBraking * room), kPickupTop);
+    doing_ = Doing::Fetching;
+    if (std::getenv("HT_PILOT_FETCH") && world().time().frameCount % 30 == 0)
+        fmt::print("  fetch {} at ({:.1f},{:.1f},{:.1f}) from ({:.1f},{:.1f},{:.1f}) speed {:.1f}\n", goal->name, at.x, at.y,
+                   at.z, pos.x, pos.y, pos.z, car_->forwardSpeed());
+    return d;
+}
+
+ht::GameObject* DerbyPilot::PickTarget() {
+    ht::Vec3 pos = transform().position();
+    bool platform = arena_->floor.kind == FloorKind::Platform;
+    ht::GameObject* best = nullptr;
+    float bestCost = 1e30f;
+    for (ht::GameObject* car : match_->AICar) {
+        ht::Vec3 at = car->transform().position();
+        if (!On(*arena_, at)) continue;  // already going over
+        float cost = glm::length(Flat(at - pos));
+        if (auto* ai = car->GetComponent<aiDerbyScript>()) cost += 0.5f * static_cast<float>(ai->Health);
+        if (platform) {
+            // Near an open edge a push wrecks it whole.
+            float edge = RoomAlong(*arena_, at, PushDirection(at), 60);
+            cost += 2 * edge;
+        }
+        // Sticking to the car already leant on: every break in the contact starts its count again.
+        if (car == target_) cost -= Touching(car) ? 60 : 15;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = car;
+        }
+    }
+    return best;
+}
+
+std::optional<DerbyPilot::Drive> DerbyPilot::Fight() {
+    ht::GameObject* pick = PickTarget();
+    if (pick != target_) targetSince_ = world().time().time;
+    target_ = pick;
+    if (!target_) return std::nullopt;
+    ht::Vec3 pos = transform().position();
+    ht::Vec3 at = target_->transform().position();
+    ht::Vec3 theirV = Velocity(*target_);
+    ht::Vec3 to = Dir(at - pos);
+    float distance = glm::length(Flat(at - pos));
+    Drive d;
+    if (Touching(target_)) {
+        doing_ = Doing::Pushing;
+        ht::Vec3 push = PushDirection(at);
+        bool platform = arena_->floor.kind == FloorKind::Platform;
+        // Lean on it the way it is going and a little outwards; over an edge, shove it off.
+        ht::Vec3 way = Dir(to + push * (platform ? 1.5f : 0.5f));
+        d.aim = at + way * 4.f + theirV * 0.3f;
+        float theirs = glm::dot(theirV, to);
+        d.speed = std::max(theirs, 0.f) + kPushOn;
+        if (platform && RoomAlong(*arena_, at, push, kNearEdge) < kNearEdge)
+            d.speed = std::max(d.speed, kEdgePush);
+        return d;
+    }
+    doing_ = Doing::Hunting;
+    // Meet it gently: close only as fast as can be shed by the time the bumpers touch.
+    float theirs = glm::dot(theirV, to);
+    float closing = kTouchClosing + std::sqrt(2 * kPlanBraking * std::max(distance - kTouchGap, 0.f));
+    float lead = std::min(distance / std::max(car_->forwardSpeed() + 2, 5.f), 1.f);
+    ht::Vec3 aim = at + theirV * lead;
+    if (arena_->floor.kind == FloorKind::Platform) {
+        // Come at it from the middle's side, so the push sends it out, not the player.
+        ht::Vec3 push = PushDirection(at);
+        float behind = glm::dot(pos - at, push);
+        if (behind > -3 && distance < 20) aim = at - push * 7.f + theirV * lead;
+    }
+    d.aim = aim;
+    d.speed = std::max(theirs + closing, kTouchClosing);
+    return d;
+}
+
+// Any car in the way but the one leant on is a hit waiting to happen (a touch over 2 m/s costs the player):
+// the aim moves aside from each car that is, or soon will be, in front.
+void DerbyPilot::Avoid(Drive& d) const {
+    ht::Vec3 pos = transform().position();
+    ht::Vec3 fwd = Dir(transform().forward());
+    ht::Vec3 right(fwd.z, 0, -fwd.x);
+    ht::Vec3 ours = body_ ? Flat(body_->velocity) : ht::Vec3(0.f);
+    float v = std::max(glm::dot(ours, fwd), 0.f);
+    for (ht::GameObject* car : match_->AICar) {
+        if (car == target_ && doing_ == Doing::Pushing) continue;
+        if (car == target_ && doing_ == Doing::Hunting) continue;
+        ht::Vec3 rel = Flat(car->transform().position() - pos) + (Velocity(*car) - ours) * kAvoidAhead;
+        float ahead = glm::dot(rel, fwd), side = glm::dot(rel, right);
+        if (ahead < 1 || ahead > kTouchGap + v * 1.2f || std::fabs(side) > kAvoidSide) continue;
+        float shift = (kAvoidSide + 0.5f - std::fabs(side)) * 2;
+        d.aim += right * (side > 0 ? -shift : shift);
+    }
+}
+
+ht::CarInput DerbyPilot::Steer(const Drive& d) {
+    ht::Transform& t = transform();
+    ht::Vec3 local = t.InverseTransformDirection(d.aim - t.position());
+    float angle = glm::degrees(std::atan2(local.x, local.z));
+    float speed = car_->forwardSpeed();
+    float kmh = std::fabs(speed) * 3.6f;
+    // Pure pursuit over a short look-ahead: an aim far off would be met on a wide, slow arc.
+    float dist = std::clamp(glm::length(Flat(d.aim - t.position())), 3.f, kSteerAhead + std::fabs(speed) * 0.5f);
+    float steerDeg = glm::degrees(std::atan(2 * 2.6f * std::sin(glm::radians(angle)) / dist));
+    float k = std::clamp(kmh / car_->steerReferenceSpeed, 0.f, 1.f);
+    float limit = std::max(car_->maxSteerAngle * (1 - k) + car_->highSpeedSteerAngle * k, 1.f);
+    ht::CarInput in;
+    in.steer = std::clamp(steerDeg / limit, -1.f, 1.f);
+    if (std::fabs(angle) > 90) in.steer = angle > 0 ? 1.f : -1.f;
+    float want = d.speed;
+    // Far off its heading it turns before it speeds up.
+    if (std::fabs(angle) > 60) want = std::min(want, kTurningSpeed);
+    float err = want - speed;
+    if (want < 0) {
+        in.brake = 1;  // held at a standstill this backs up
+        in.steer = -in.steer;
+    } else if (err > 0) {
+        in.throttle = std::clamp(err / 2.f, 0.15f, 1.f);
+    } else if (err < -0.6f) {
+        in.brake = std::clamp(-err / 4.f, 0.1f, 1.f);
+    }
+    return in;
+}
+
+bool DerbyPilot::Guard(ht::CarInput& in, const Drive& d) {
+    // A bowl's banks hold the cars in; only a platform's edges need watching.
+    if (arena_->floor.kind == FloorKind::Bowl) return false;
+    ht::Transform& t = transform();
+    ht::Vec3 pos = t.position();
+    ht::Vec3 fwd = Dir(t.forward());
+    float speed = car_->forwardSpeed();
+    ht::Vec3 vel = body_ ? Flat(body_->velocity) : fwd * speed;
+    float v = glm::length(vel);
+    // Where it would stop, with its bumper and a margin beyond.
+    ht::Vec3 going = v > 0.5f ? vel / v : (speed >= 0 ? fwd : -fwd);
+    float stop = v * v / (2 * kStopBraking) + kFrontOverhang + kEdgeMargin;
+    if (On(*arena_, pos + going * stop)) {
+        // Pointing at the edge from a standstill and asked to go on: back away instead.
+        if (v < 0.5f && d.speed > 0 && !On(*arena_, pos + fwd * (kFrontOverhang + kEdgeMargin + 0.5f))) {
+            in = ht::CarInput{in.steer, 0, 1, false};
+            doing_ = Doing::Guarding;
+            return true;
+        }
+        return false;
+    }
+    doing_ = Doing::Guarding;
+    bool forwards = glm::dot(vel, fwd) >= 0;
+    if (v > 0.5f) {
+        in = forwards ? ht::CarInput{in.steer, 0, 1, false} : ht::CarInput{in.steer, 1, 0, false};
+    } else {
+        in = forwards ? ht::CarInput{in.steer, 0, 1, false} : ht::CarInput{in.steer, 0.6f, 0, false};
+    }
+    return true;
+}
+
+void DerbyPilot::OnCarInput(ht::CarInput& input) {
+    if (!car_ || !Ready()) return;
+    doing_ = Doing::Nothing;
+    FireRockets();
+    std::erase_if(touching_, [](const ht::GameObject* o) { return !Available(o); });
+    if (target_ && std::find(match_->AICar.begin(), match_->AICar.end(), target_) == match_->AICar.end())
+        target_ = nullptr;
+
+    float dt = static_cast<float>(world().time().fixedDeltaTime);
+    if (unstickLeft_ > 0) {
+        unstickLeft_ -= dt;
+        doing_ = Doing::Unsticking;
+        input = ht::CarInput{unstickSteer_, 0, 1, false};
+        Guard(input, Drive{transform().position() - transform().forward() * 5.f, -3});
+        return;
+    }
+
+    // A push that is about to tip a car off an edge goes on whatever comes.
+    bool tipping = false;
+    if (target_ && Touching(target_) && arena_->floor.kind == FloorKind::Platform) {
+        ht::Vec3 at = target_->transform().position();
+        tipping = RoomAlong(*arena_, at, PushDirection(at), 6) < 6;
+    }
+    std::optional<Drive> d;
+    if (!tipping) d = Evade();
+    if (!d) d = Fetch();
+    if (!d) d = Fight();
+    if (!d) {
+        doing_ = Doing::Nothing;
+        d = Drive{centre_, 4};
+    }
+    Avoid(*d);
+    ht::CarInput in = Steer(*d);
+    if (doing_ == Doing::Evading && d->speed > car_->forwardSpeed() + 0.5f) in.throttle = 1;
+    if (std::getenv("HT_PILOT_STEP") && world().time().frameCount % 15 == 0) {
+        ht::Vec3 p = transform().position();
+        fmt::print("  step t {:.1f} doing {} pos ({:.1f},{:.1f}) v {:.1f} aim ({:.1f},{:.1f}) want {:.1f} in {:.2f}/{:.2f}/{:.2f} "
+                   "target {}\n",
+                   world().time().time, static_cast<int>(doing_), p.x, p.z, car_->forwardSpeed(), d->aim.x, d->aim.z,
+                   d->speed, in.steer, in.throttle, in.brake, target_ ? target_->name : "-");
+    }
+    Guard(in, *d);
+
+    // Trying to go and going nowhere, with nothing to lean on: back out and try again.
+    bool leaning = target_ && Touching(target_);
+    if (in.throttle > 0.4f && std::fabs(car_->forwardSpeed()) < 0.5f && !leaning) {
+        stuckFor_ += dt;
+    } else {
+        stuckFor_ = std::max(0.f, stuckFor_ - dt);
+    }
+    if (stuckFor_ > kStuckSeconds) {
+        stuckFor_ = 0;
+        unstickLeft_ = kUnstickSeconds;
+        unstickSteer_ = -in.steer;
+    }
+    input = in;
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#pragma once
+// The player's car on the derby autopilot, driven the way a strong player fights. The rules make a hit cost
+// the player more than the car it rams (any touch over 2 m/s hurts the player, a computer car only over
+// 6 m/s), so the pilot never rams: it meets a car gently and then leans on it, which wears the car down every
+// few seconds at no cost, and over an arena's open edge it pushes the car off (a car pushed out is wrecked at
+// once). It stays on the arena itself, fires its rockets at the weakest car, fetches the rocket pickup and,
+// when hurt, the health pickup, and it lets a chaser catch it from behind at a crawl rather than be rammed:
+// the chaser's touch ends its chase all the same.
+//
+// It drives through the car's input hook, over the computer driver the autopilot puts in the car, and only
+// while the autopilot is engaged.
+
+#include "engine/core/Component.h"
+#include "engine/vehicle/CarInput.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ht {
+class CarController;
+class Rigidbody;
+}  // namespace ht
+
+namespace game {
+
+class DerbyModeIGM;
+struct DerbyLevelData;
+
+class DerbyPilot : public ht::Component, public ht::CarInputHook {
+    HT_COMPONENT(DerbyPilot)
+  public:
+    enum class Doing { Nothing, Hunting, Pushing, Fetching, Evading, Guarding, Unsticking };
+
+    void OnCarInput(ht::CarInput& input) override;
+    void OnCollisionEnter(const ht::Collision& c) override;
+    void OnCollisionStay(const ht::Collision& c) override;
+    void OnCollisionExit(const ht::Collision& c) override;
+
+    Doing doing() const { return doing_; }
+    const ht::GameObject* target() const { return target_; }
+    static void Describe(ht::TypeBuilder<DerbyPilot>&) {}
+
+  protected:
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    struct Drive {
+        ht::Vec3 aim{0.f};
+        float speed = 0;  // m/s wanted along the car's heading; negative backs up
+    };
+    bool Ready();
+    void FireRockets();
+    std::optional<Drive> Evade();
+    std::optional<Drive> Fetch();
+    std::optional<Drive> Fight();
+    ht::GameObject* PickTarget();
+    // Where a push on `car` should send it: over the nearest open edge, or into the nearest wall.
+    ht::Vec3 PushDirection(const ht::Vec3& at) const;
+    bool Touching(const ht::GameObject* car) const;
+    void Avoid(Drive& d) const;
+    ht::CarInput Steer(const Drive& d);
+    // Brakes or backs up when the car would run off the arena before it could stop.
+    bool Guard(ht::CarInput& in, const Drive& d);
+
+    DerbyModeIGM* match_ = nullptr;
+    std::shared_ptr<const DerbyLevelData> arena_;
+    ht::CarController* car_ = nullptr;
+    ht::Rigidbody* body_ = nullptr;
+    ht::Vec3 centre_{0.f};
+    bool hooked_ = false;
+    Doing doing_ = Doing::Nothing;
+    ht::GameObject* target_ = nullptr;
+    double targetSince_ = 0;
+    double lastRocket_ = -1e9;
+    std::vector<const ht::GameObject*> touching_;
+    float stuckFor_ = 0, unstickLeft_ = 0, unstickSteer_ = 0;
+};
+
+}  // namespace game
