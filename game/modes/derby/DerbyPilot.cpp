@@ -41,6 +41,10 @@ constexpr float kSteerAhead = 5;       // metres the steering looks ahead, plus 
 constexpr float kPickupTop = 10;       // m/s at most on the way to a pickup
 constexpr float kChaserNear = 28;      // metres: a chaser coming from further is left to come
 constexpr float kTurningSpeed = 8;     // m/s at most while turning far round
+constexpr float kSlowTarget = 3;       // m/s: a car slower than this is met head on
+constexpr float kTailWidth = 2.5f;     // metres either side of a car's line that count as its tail
+constexpr float kTailDistance = 8;     // metres behind a car where the approach joins its line
+constexpr float kCatchUp = 5;          // m/s faster than a car while getting round to its tail
 constexpr float kStuckSeconds = 1.2f;  // trying to go without moving
 constexpr float kUnstickSeconds = 1.f;
 
@@ -271,44 +275,51 @@ ht::GameObject* DerbyPilot::PickTarget() {
     return best;
 }
 
+// A car is worn down from behind: come up on its tail at a crawl, then keep the bumper on it round its loop
+// (its own driver brakes when shoved past its top speed, which holds the contact). Over an arena's open edge
+// the push leans outwards and tips it off.
 std::optional<DerbyPilot::Drive> DerbyPilot::Fight() {
     ht::GameObject* pick = PickTarget();
     if (pick != target_) targetSince_ = world().time().time;
     target_ = pick;
+    behind_ = false;
     if (!target_) return std::nullopt;
     ht::Vec3 pos = transform().position();
     ht::Vec3 at = target_->transform().position();
     ht::Vec3 theirV = Velocity(*target_);
-    ht::Vec3 to = Dir(at - pos);
+    float theirSpeed = glm::length(theirV);
+    ht::Vec3 heading = theirSpeed > 1 ? theirV / theirSpeed : Dir(target_->transform().forward());
+    ht::Vec3 ours = Dir(transform().forward());
+    bool platform = arena_->floor.kind == FloorKind::Platform;
+    ht::Vec3 push = PushDirection(at);
+    bool atEdge = platform && RoomAlong(*arena_, at, push, kNearEdge) < kNearEdge;
     float distance = glm::length(Flat(at - pos));
     Drive d;
     if (Touching(target_)) {
         doing_ = Doing::Pushing;
-        ht::Vec3 push = PushDirection(at);
-        bool platform = arena_->floor.kind == FloorKind::Platform;
-        // Lean on it the way it is going and a little outwards; over an edge, shove it off.
-        ht::Vec3 way = Dir(to + push * (platform ? 1.5f : 0.5f));
+        behind_ = true;
+        ht::Vec3 way = atEdge ? Dir(heading + push * 2.f) : heading;
         d.aim = at + way * 4.f + theirV * 0.3f;
-        float theirs = glm::dot(theirV, to);
-        d.speed = std::max(theirs, 0.f) + kPushOn;
-        if (platform && RoomAlong(*arena_, at, push, kNearEdge) < kNearEdge)
-            d.speed = std::max(d.speed, kEdgePush);
+        d.speed = std::max(glm::dot(theirV, ours), 0.f) + kPushOn;
+        if (atEdge) d.speed = std::max(d.speed, kEdgePush);
         return d;
     }
     doing_ = Doing::Hunting;
-    // Meet it gently: close only as fast as can be shed by the time the bumpers touch.
-    float theirs = glm::dot(theirV, to);
+    ht::Vec3 rel = Flat(pos - at);
+    float along = glm::dot(rel, heading);
+    float side = glm::length(rel - heading * along);
     float closing = kTouchClosing + std::sqrt(2 * kPlanBraking * std::max(distance - kTouchGap, 0.f));
-    float lead = std::min(distance / std::max(car_->forwardSpeed() + 2, 5.f), 1.f);
-    ht::Vec3 aim = at + theirV * lead;
-    if (arena_->floor.kind == FloorKind::Platform) {
-        // Come at it from the middle's side, so the push sends it out, not the player.
-        ht::Vec3 push = PushDirection(at);
-        float behind = glm::dot(pos - at, push);
-        if (behind > -3 && distance < 20) aim = at - push * 7.f + theirV * lead;
+    if (theirSpeed < kSlowTarget || (along < -2 && side < kTailWidth)) {
+        // On its tail (or it is barely moving): straight at it, closing gently.
+        behind_ = true;
+        d.aim = at + theirV * 0.4f;
+        d.speed = std::max(glm::dot(theirV, ours), 0.f) + closing;
+        return d;
     }
-    d.aim = aim;
-    d.speed = std::max(theirs + closing, kTouchClosing);
+    // Round to its tail first, wide of it: a touch from the side or the front at its speed would hurt.
+    float lead = std::min(distance / std::max(car_->forwardSpeed() + 2, 5.f), 1.5f);
+    d.aim = at - heading * kTailDistance + theirV * lead;
+    d.speed = theirSpeed + kCatchUp;
     return d;
 }
 
@@ -321,8 +332,7 @@ void DerbyPilot::Avoid(Drive& d) const {
     ht::Vec3 ours = body_ ? Flat(body_->velocity) : ht::Vec3(0.f);
     float v = std::max(glm::dot(ours, fwd), 0.f);
     for (ht::GameObject* car : match_->AICar) {
-        if (car == target_ && doing_ == Doing::Pushing) continue;
-        if (car == target_ && doing_ == Doing::Hunting) continue;
+        if (car == target_ && behind_) continue;
         ht::Vec3 rel = Flat(car->transform().position() - pos) + (Velocity(*car) - ours) * kAvoidAhead;
         float ahead = glm::dot(rel, fwd), side = glm::dot(rel, right);
         if (ahead < 1 || ahead > kTouchGap + v * 1.2f || std::fabs(side) > kAvoidSide) continue;

@@ -73,6 +73,7 @@ class DerbyPilot : public ht::Component, public ht::CarInputHook {
     Doing doing_ = Doing::Nothing;
     ht::GameObject* target_ = nullptr;
     double targetSince_ = 0;
+    bool behind_ = false;  // on the target's tail, or leaning on it
     double lastRocket_ = -1e9;
     std::vector<const ht::GameObject*> touching_;
     float stuckFor_ = 0, unstickLeft_ = 0, unstickSteer_ = 0;
