@@ -45,6 +45,15 @@ constexpr float kSlowTarget = 3;       // m/s: a car slower than this is met hea
 constexpr float kTailWidth = 2.5f;     // metres either side of a car's line that count as its tail
 constexpr float kTailDistance = 8;     // metres behind a car where the approach joins its line
 constexpr float kCatchUp = 5;          // m/s faster than a car while getting round to its tail
+constexpr float kOnLoop = 3;           // metres off a car's loop that count as on it
+constexpr float kLeadWindow = 45;      // metres ahead of a car on its loop within which the pilot waits for it
+constexpr float kLeadPace = 8;         // m/s driven while a car shoves the pilot's car round its loop
+constexpr float kLeadSlowest = 3;      // m/s at least while waiting for it
+constexpr float kJoinAhead = 15;       // metres ahead of a car at least where the pilot joins its loop
+constexpr float kJoinMargin = 1.5f;    // seconds the pilot means to be there before the car
+constexpr float kJoinSpeed = 8;        // m/s onto the loop
+constexpr float kJoinTop = 16;         // m/s at most on the way there
+constexpr float kGiveWay = 0.5f;       // m/s slower than the car shoving the pilot's car along
 constexpr float kStuckSeconds = 1.2f;  // trying to go without moving
 constexpr float kUnstickSeconds = 1.f;
 
@@ -266,7 +275,7 @@ ht::GameObject* DerbyPilot::PickTarget() {
             cost += 2 * edge;
         }
         // Sticking to the car already leant on: every break in the contact starts its count again.
-        if (car == target_) cost -= Touching(car) ? 60 : 15;
+        if (car == target_) cost -= Touching(car) ? 80 : 40;
         if (cost < bestCost) {
             bestCost = cost;
             best = car;
@@ -275,15 +284,108 @@ ht::GameObject* DerbyPilot::PickTarget() {
     return best;
 }
 
-// A car is worn down from behind: come up on its tail at a crawl, then keep the bumper on it round its loop
-// (its own driver brakes when shoved past its top speed, which holds the contact). Over an arena's open edge
-// the push leans outwards and tips it off.
+namespace {
+
+// A computer car's loop as the pilot reads it: the waypoints on the plan, with the distance along the loop.
+struct Loop {
+    std::vector<ht::Vec3> points;
+    std::vector<float> at;  // metres along the loop to each point
+    float length = 0;
+
+    explicit Loop(const ht::GameObject* container) {
+        if (!container || container->destroyed()) return;
+        for (ht::Transform* c : container->transform().children())
+            points.push_back(Flat(c->position()));
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            at.push_back(length);
+            length += glm::length(points[(i + 1) % points.size()] - points[i]);
+        }
+    }
+    bool usable() const { return points.size() >= 3 && length > 20; }
+    ht::Vec3 Point(float s) const {
+        s = std::fmod(s, length);
+        if (s < 0) s += length;
+        std::size_t i = std::upper_bound(at.begin(), at.end(), s) - at.begin() - 1;
+        ht::Vec3 a = points[i], b = points[(i + 1) % points.size()];
+        float leg = glm::length(b - a);
+        return leg > 1e-3f ? a + (b - a) * ((s - at[i]) / leg) : a;
+    }
+    ht::Vec3 Direction(float s) const { return Dir(Point(s + 1) - Point(s - 1)); }
+    // Where along the loop `p` lies, and how far off it.
+    float Along(const ht::Vec3& p, float& off) const {
+        float best = 0;
+        off = 1e9f;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            ht::Vec3 a = points[i], b = points[(i + 1) % points.size()];
+            ht::Vec3 ab = b - a;
+            float leg2 = glm::dot(ab, ab);
+            float t = leg2 > 1e-6f ? std::clamp(glm::dot(Flat(p) - a, ab) / leg2, 0.f, 1.f) : 0.f;
+            float d = glm::length(Flat(p) - (a + ab * t));
+            if (d < off) {
+                off = d;
+                best = at[i] + t * std::sqrt(leg2);
+            }
+        }
+        return best;
+    }
+};
+
+}  // namespace
+
+// The free damage is a contact held, whoever pushes: so the pilot gets on a car's loop ahead of it and
+// drives on a little slower than it, letting it run up gently and then shove the pilot's car round its loop
+// (its driver keeps pushing to hold its speed). Every 3 s or so of that costs the car a step of damage and
+// the player nothing. Without a loop it comes up on the car's tail instead.
 std::optional<DerbyPilot::Drive> DerbyPilot::Fight() {
     ht::GameObject* pick = PickTarget();
     if (pick != target_) targetSince_ = world().time().time;
     target_ = pick;
     behind_ = false;
     if (!target_) return std::nullopt;
+    auto* driver = target_->GetComponent<ht::AIDriver>();
+    Loop loop(driver ? driver->waypointContainer : nullptr);
+    if (!loop.usable() || Chasing(*target_)) return Tail();
+    ht::Vec3 pos = transform().position();
+    ht::Vec3 at = target_->transform().position();
+    float theirSpeed = glm::length(Velocity(*target_));
+    float theirOff = 0, ourOff = 0;
+    float theirs = loop.Along(at, theirOff);
+    float ours = loop.Along(pos, ourOff);
+    float leadBy = std::fmod(ours - theirs + loop.length, loop.length);  // metres the pilot is ahead of it
+    float trailBy = loop.length - leadBy;
+    float v = std::max(car_->forwardSpeed(), 0.f);
+    Drive d;
+    d.aim = loop.Point(ours + kSteerAhead + v * 0.5f);
+    bool onLoop = ourOff < kOnLoop && glm::dot(Dir(transform().forward()), loop.Direction(ours)) > 0.7f;
+    if (!onLoop && !Touching(target_)) {
+        // Onto its loop the way it goes, wherever is nearest.
+        doing_ = Doing::Joining;
+        d.aim = loop.Point(ours + kJoinAhead);
+        d.speed = kJoinSpeed;
+        return d;
+    }
+    behind_ = true;
+    float pace = std::max(theirSpeed, kLeadSlowest);
+    if (leadBy < trailBy) {
+        // Ahead of it: let it run up gently, then let it shove.
+        doing_ = Touching(target_) ? Doing::Pushing : Doing::Leading;
+        float gap = std::max(leadBy - kTouchGap, 0.f);
+        float allowed = kTouchClosing + std::sqrt(2 * kPlanBraking * gap);
+        d.speed = Touching(target_) ? std::max(theirSpeed - kGiveWay, kLeadSlowest)
+                                    : std::clamp(pace - allowed, kLeadSlowest, kLeadPace);
+    } else {
+        // Behind it: run up gently and lean on its tail.
+        doing_ = Touching(target_) ? Doing::Pushing : Doing::Hunting;
+        float gap = std::max(trailBy - kTouchGap, 0.f);
+        float allowed = kTouchClosing + std::sqrt(2 * kPlanBraking * gap);
+        d.speed = Touching(target_) ? theirSpeed + kPushOn : theirSpeed + allowed;
+    }
+    return d;
+}
+
+// A car is worn down from behind: come up on its tail at a crawl, then keep the bumper on it. Over an
+// arena's open edge the push leans outwards and tips it off.
+std::optional<DerbyPilot::Drive> DerbyPilot::Tail() {
     ht::Vec3 pos = transform().position();
     ht::Vec3 at = target_->transform().position();
     ht::Vec3 theirV = Velocity(*target_);
@@ -425,8 +527,8 @@ void DerbyPilot::OnCarInput(ht::CarInput& input) {
         tipping = RoomAlong(*arena_, at, PushDirection(at), 6) < 6;
     }
     std::optional<Drive> d;
-    if (!tipping) d = Evade();
-    if (!d) d = Fetch();
+    if (!tipping && !std::getenv("HT_NO_EVADE")) d = Evade();
+    if (!d && !std::getenv("HT_NO_FETCH")) d = Fetch();
     if (!d) d = Fight();
     if (!d) {
         doing_ = Doing::Nothing;

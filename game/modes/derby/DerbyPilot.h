@@ -30,7 +30,7 @@ struct DerbyLevelData;
 class DerbyPilot : public ht::Component, public ht::CarInputHook {
     HT_COMPONENT(DerbyPilot)
   public:
-    enum class Doing { Nothing, Hunting, Pushing, Fetching, Evading, Guarding, Unsticking };
+    enum class Doing { Nothing, Hunting, Pushing, Fetching, Evading, Guarding, Unsticking, Leading, Joining };
 
     void OnCarInput(ht::CarInput& input) override;
     void OnCollisionEnter(const ht::Collision& c) override;
@@ -55,6 +55,7 @@ class DerbyPilot : public ht::Component, public ht::CarInputHook {
     std::optional<Drive> Evade();
     std::optional<Drive> Fetch();
     std::optional<Drive> Fight();
+    std::optional<Drive> Tail();
     ht::GameObject* PickTarget();
     // Where a push on `car` should send it: over the nearest open edge, or into the nearest wall.
     ht::Vec3 PushDirection(const ht::Vec3& at) const;
@@ -73,7 +74,9 @@ class DerbyPilot : public ht::Component, public ht::CarInputHook {
     Doing doing_ = Doing::Nothing;
     ht::GameObject* target_ = nullptr;
     double targetSince_ = 0;
-    bool behind_ = false;  // on the target's tail, or leaning on it
+    bool behind_ = false;
+    const ht::GameObject* joinTarget_ = nullptr;  // whose loop the pilot is joining, and where along it
+    float joinAt_ = 0;  // on the target's tail, or leaning on it
     double lastRocket_ = -1e9;
     std::vector<const ht::GameObject*> touching_;
     float stuckFor_ = 0, unstickLeft_ = 0, unstickSteer_ = 0;
