@@ -61,6 +61,7 @@ Match Play(int level, int car) {
     LaunchOptions o;
     o.headless = true;
     o.adsMode = "off";
+    if (const char* seed = std::getenv("HT_DERBY_SEED")) o.seed = static_cast<std::uint32_t>(std::atoi(seed));
     Game g(std::move(o));
     auto& w = g.world();
     w.prefs().SetInt(Keys::CurrentLevel, level);

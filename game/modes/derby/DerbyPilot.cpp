@@ -54,6 +54,10 @@ constexpr float kJoinMargin = 1.5f;    // seconds the pilot means to be there be
 constexpr float kJoinSpeed = 8;        // m/s onto the loop
 constexpr float kJoinTop = 16;         // m/s at most on the way there
 constexpr float kGiveWay = 0.5f;       // m/s slower than the car shoving the pilot's car along
+constexpr float kArcGrip = 0.6f;       // share of g the pilot asks of the tyres on an arc
+constexpr float kDodgeHorizon = 1.5f;  // seconds the pilot looks ahead for cars in its way
+constexpr float kDodgeSettle = 0.8f;   // seconds its car takes to go the way asked
+constexpr float kDodgeRoom = 5;        // metres between centres that count as clear
 constexpr float kStuckSeconds = 1.2f;  // trying to go without moving
 constexpr float kUnstickSeconds = 1.f;
 
@@ -117,9 +121,12 @@ void DerbyPilot::OnDestroy() {
 
 void DerbyPilot::OnCollisionEnter(const ht::Collision& c) {
     if (std::getenv("HT_PILOT_HITS") && c.other && c.other->tag == "opponent")
-        fmt::print("  touch {} at {:.1f} m/s chaser {} doing {} ours {:.1f}\n", c.other->name,
+        fmt::print("  touch {} at {:.1f} m/s chaser {} doing {} ours {:.1f} theirs {:.1f} rel ({:.1f},{:.1f}) y {:.1f} at ({:.1f},{:.1f})\n", c.other->name,
                    glm::length(c.relativeVelocity), Chasing(*c.other), static_cast<int>(doing_),
-                   car_ ? car_->forwardSpeed() : 0.f);
+                   car_ ? car_->forwardSpeed() : 0.f, glm::length(Velocity(*c.other)),
+                   glm::dot(c.relativeVelocity, Dir(transform().forward())),
+                   glm::dot(c.relativeVelocity, Turn(Dir(transform().forward()), 90)), c.relativeVelocity.y,
+                   transform().position().x, transform().position().z);
     if (c.other && std::find(touching_.begin(), touching_.end(), c.other) == touching_.end())
         touching_.push_back(c.other);
 }
@@ -130,6 +137,9 @@ void DerbyPilot::OnCollisionStay(const ht::Collision& c) {
 }
 
 void DerbyPilot::OnCollisionExit(const ht::Collision& c) {
+    if (std::getenv("HT_PILOT_HITS") && c.other && c.other->tag == "opponent")
+        fmt::print("  untouch {} t {:.2f} doing {} target {}\n", c.other->name, world().time().time,
+                   static_cast<int>(doing_), c.other == target_);
     std::erase(touching_, c.other);
 }
 
@@ -443,6 +453,57 @@ void DerbyPilot::Avoid(Drive& d) const {
     }
 }
 
+// Cars going round their loops cross the pilot's way all the time, and a touch over 2 m/s from any of them
+// costs the player 10. Before each step the pilot tries a few ways of going on (its own, slower, a standstill,
+// turned either side), plays each forward with every car holding its course, and takes its own unless another
+// keeps clearly further from them all.
+void DerbyPilot::Dodge(Drive& d) const {
+    ht::Vec3 pos = transform().position();
+    ht::Vec3 ours = body_ ? Flat(body_->velocity) : ht::Vec3(0.f);
+    ht::Vec3 toAim = Dir(d.aim - pos);
+    struct Way {
+        ht::Vec3 dir;
+        float speed;
+    };
+    std::vector<Way> ways{{toAim, d.speed}};
+    for (float turn : {0.f, 45.f, -45.f, 90.f, -90.f})
+        for (float speed : {0.f, d.speed * 0.5f, std::max(d.speed, 8.f), 14.f, 18.f})
+            ways.push_back({Turn(toAim, turn), speed});
+    auto clearance = [&](const Way& w) {
+        float worst = 1e9f;
+        ht::Vec3 want = w.dir * w.speed;
+        for (ht::GameObject* car : match_->AICar) {
+            if (car == target_ && behind_) continue;
+            ht::Vec3 them = Flat(car->transform().position());
+            ht::Vec3 theirV = Velocity(*car);
+            if (glm::length(them - Flat(pos)) > 40) continue;
+            // From a moment on: what is already touching counts by where it is going.
+            for (float t = 0.3f; t <= kDodgeHorizon; t += 0.1f) {
+                float k = std::min(t / kDodgeSettle, 1.f);
+                // Its own velocity eases to the one asked for over the first part of the look.
+                ht::Vec3 mine = Flat(pos) + (ours * (1 - k * 0.5f) + want * (k * 0.5f)) * t;
+                worst = std::min(worst, glm::length(them + theirV * t - mine));
+            }
+        }
+        return worst;
+    };
+    float own = clearance(ways.front());
+    if (own >= kDodgeRoom) return;
+    const Way* best = &ways.front();
+    float bestScore = own;
+    for (const Way& w : ways) {
+        if (!On(*arena_, pos + w.dir * 6.f)) continue;
+        float c = clearance(w);
+        if (c > bestScore + 0.5f) {
+            bestScore = c;
+            best = &w;
+        }
+    }
+    if (best == &ways.front()) return;
+    d.aim = pos + best->dir * 12.f;
+    d.speed = best->speed;
+}
+
 ht::CarInput DerbyPilot::Steer(const Drive& d) {
     ht::Transform& t = transform();
     ht::Vec3 local = t.InverseTransformDirection(d.aim - t.position());
@@ -460,6 +521,10 @@ ht::CarInput DerbyPilot::Steer(const Drive& d) {
     float want = d.speed;
     // Far off its heading it turns before it speeds up.
     if (std::fabs(angle) > 60) want = std::min(want, kTurningSpeed);
+    // No faster than the tyres can take the arc to the aim (else it circles a pickup for ever).
+    float reach = glm::length(Flat(d.aim - t.position()));
+    float sinA = std::fabs(std::sin(glm::radians(std::min(std::fabs(angle), 90.f))));
+    if (sinA > 0.05f) want = std::min(want, std::sqrt(kArcGrip * 9.81f * std::max(reach / (2 * sinA), 2.f)));
     float err = want - speed;
     if (want < 0) {
         in.brake = 1;  // held at a standstill this backs up
@@ -487,7 +552,12 @@ bool DerbyPilot::Guard(ht::CarInput& in, const Drive& d) {
     if (On(*arena_, pos + going * stop)) {
         // Pointing at the edge from a standstill and asked to go on: back away instead.
         if (v < 0.5f && d.speed > 0 && !On(*arena_, pos + fwd * (kFrontOverhang + kEdgeMargin + 0.5f))) {
-            in = ht::CarInput{in.steer, 0, 1, false};
+            // Backing away, the nose swings round towards the middle.
+            ht::Vec3 local = t.InverseTransformDirection(centre_ - pos);
+            float steer = local.x > 0 ? -1.f : 1.f;
+            in = ht::CarInput{steer, 0, 1, false};
+            unstickLeft_ = kUnstickSeconds;
+            unstickSteer_ = steer;
             doing_ = Doing::Guarding;
             return true;
         }
@@ -535,6 +605,7 @@ void DerbyPilot::OnCarInput(ht::CarInput& input) {
         d = Drive{centre_, 4};
     }
     Avoid(*d);
+    if (!std::getenv("HT_NO_DODGE") && doing_ != Doing::Pushing) Dodge(*d);
     ht::CarInput in = Steer(*d);
     if (doing_ == Doing::Evading && d->speed > car_->forwardSpeed() + 0.5f) in.throttle = 1;
     if (std::getenv("HT_PILOT_STEP") && world().time().frameCount % 15 == 0) {

@@ -61,6 +61,7 @@ class DerbyPilot : public ht::Component, public ht::CarInputHook {
     ht::Vec3 PushDirection(const ht::Vec3& at) const;
     bool Touching(const ht::GameObject* car) const;
     void Avoid(Drive& d) const;
+    void Dodge(Drive& d) const;
     ht::CarInput Steer(const Drive& d);
     // Brakes or backs up when the car would run off the arena before it could stop.
     bool Guard(ht::CarInput& in, const Drive& d);
