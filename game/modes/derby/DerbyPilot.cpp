@@ -38,8 +38,8 @@ constexpr float kLetIn = 0.5f;         // m/s of closing let in per metre of gap
 constexpr float kAvoidAhead = 0.5f;    // seconds ahead a car in the way is looked for
 constexpr float kAvoidSide = 3.2f;     // metres either side of the heading that are in the way
 constexpr float kSteerAhead = 5;       // metres the steering looks ahead, plus half a second of travel
-constexpr float kPickupTop = 10;       // m/s at most on the way to a pickup
-constexpr float kChaserNear = 28;      // metres: a chaser coming from further is left to come
+constexpr float kPickupTop = 16;       // m/s at most on the way to a pickup
+constexpr float kChaserNear = 16;      // metres: a chaser coming from further is left to come
 constexpr float kTurningSpeed = 8;     // m/s at most while turning far round
 constexpr float kSlowTarget = 3;       // m/s: a car slower than this is met head on
 constexpr float kTailWidth = 2.5f;     // metres either side of a car's line that count as its tail
@@ -58,6 +58,13 @@ constexpr float kArcGrip = 0.6f;       // share of g the pilot asks of the tyres
 constexpr float kDodgeHorizon = 1.5f;  // seconds the pilot looks ahead for cars in its way
 constexpr float kDodgeSettle = 0.8f;   // seconds its car takes to go the way asked
 constexpr float kDodgeRoom = 5;        // metres between centres that count as clear
+constexpr float kShoveBack = 7;        // metres on a car's inner side where a shove lines up
+constexpr float kShoveWidth = 2.f;     // metres either side of that line that count as lined up
+constexpr float kShoveSlowRoom = 6;    // metres from the edge where a shove slows
+constexpr float kShoveNearEdge = 3;    // m/s then, so the pilot's car can stop short of the edge
+constexpr float kShoveMargin = 0.3f;   // metres the edge guard keeps while shoving
+constexpr float kCrawlerBonus = 40;    // metres nearer a car that crawls counts
+constexpr float kPress = 0.6f;         // throttle held while leaning on a car from behind
 constexpr float kStuckSeconds = 1.2f;  // trying to go without moving
 constexpr float kUnstickSeconds = 1.f;
 
@@ -279,6 +286,9 @@ ht::GameObject* DerbyPilot::PickTarget() {
         if (!On(*arena_, at)) continue;  // already going over
         float cost = glm::length(Flat(at - pos));
         if (auto* ai = car->GetComponent<aiDerbyScript>()) cost += 0.5f * static_cast<float>(ai->Health);
+        // A car that has fallen once crawls (its top speed is cut): the easiest to catch and to push.
+        if (auto* d = car->GetComponent<ht::AIDriver>(); d && d->maxSpeed <= aiDerbyScript::kLeftTriggerSpeed)
+            cost -= kCrawlerBonus;
         if (platform) {
             // Near an open edge a push wrecks it whole.
             float edge = RoomAlong(*arena_, at, PushDirection(at), 60);
@@ -352,9 +362,15 @@ std::optional<DerbyPilot::Drive> DerbyPilot::Fight() {
     target_ = pick;
     behind_ = false;
     if (!target_) return std::nullopt;
+    if (arena_->floor.kind == FloorKind::Platform) return Shove();
     auto* driver = target_->GetComponent<ht::AIDriver>();
     Loop loop(driver ? driver->waypointContainer : nullptr);
     if (!loop.usable() || Chasing(*target_)) return Tail();
+    // A car touched near an open edge is shoved off it rather than worn down.
+    if (arena_->floor.kind == FloorKind::Platform && Touching(target_)) {
+        ht::Vec3 at = target_->transform().position();
+        if (RoomAlong(*arena_, at, PushDirection(at), kNearEdge) < kNearEdge) return Tail();
+    }
     ht::Vec3 pos = transform().position();
     ht::Vec3 at = target_->transform().position();
     float theirSpeed = glm::length(Velocity(*target_));
@@ -390,6 +406,48 @@ std::optional<DerbyPilot::Drive> DerbyPilot::Fight() {
         float allowed = kTouchClosing + std::sqrt(2 * kPlanBraking * gap);
         d.speed = Touching(target_) ? theirSpeed + kPushOn : theirSpeed + allowed;
     }
+    return d;
+}
+
+// Over a platform's edge a car pushed out is wrecked whole: the pilot gets round to the car's side towards
+// the middle, meets it there at a crawl and shoves it out over the nearest edge, slowing as the edge nears so
+// that it can stop short of it itself.
+std::optional<DerbyPilot::Drive> DerbyPilot::Shove() {
+    ht::Vec3 pos = transform().position();
+    ht::Vec3 at = target_->transform().position();
+    ht::Vec3 theirV = Velocity(*target_);
+    // Straight out from the middle: unlike the nearest edge, it does not jump about as the car goes round.
+    ht::Vec3 push = Dir(at - centre_);
+    float room = RoomAlong(*arena_, at, push, 80);
+    ht::Vec3 rel = Flat(pos - at);
+    float along = glm::dot(rel, push);
+    float side = glm::length(rel - push * along);
+    float distance = glm::length(rel);
+    float theirs = glm::dot(theirV, push);
+    Drive d;
+    if (Touching(target_) && along < -1) {
+        doing_ = Doing::Pushing;
+        behind_ = true;
+        shoving_ = true;
+        d.aim = at + push * 6.f;
+        d.speed = room < kShoveSlowRoom ? kShoveNearEdge : kEdgePush;
+        return d;
+    }
+    if (along < -2.5f && side < kShoveWidth) {
+        // Lined up on its inner side: in at a crawl.
+        doing_ = Doing::Hunting;
+        behind_ = true;
+        float gap = std::max(distance - kTouchGap, 0.f);
+        d.aim = at + theirV * 0.3f;
+        d.speed = std::max(theirs, 0.f) + kTouchClosing + std::sqrt(2 * kPlanBraking * gap);
+        return d;
+    }
+    // Round to its inner side first, wide of it.
+    doing_ = Doing::Joining;
+    float lead = std::min(distance / std::max(car_->forwardSpeed() + 2, 5.f), 1.f);
+    d.aim = at - push * kShoveBack + theirV * lead;
+    float toSpot = glm::length(Flat(d.aim - pos));
+    d.speed = std::min(kJoinSpeed + std::sqrt(2 * kStopBraking * std::max(toSpot - 3, 0.f)), kJoinTop);
     return d;
 }
 
@@ -548,7 +606,7 @@ bool DerbyPilot::Guard(ht::CarInput& in, const Drive& d) {
     float v = glm::length(vel);
     // Where it would stop, with its bumper and a margin beyond.
     ht::Vec3 going = v > 0.5f ? vel / v : (speed >= 0 ? fwd : -fwd);
-    float stop = v * v / (2 * kStopBraking) + kFrontOverhang + kEdgeMargin;
+    float stop = v * v / (2 * kStopBraking) + kFrontOverhang + (shoving_ ? kShoveMargin : kEdgeMargin);
     if (On(*arena_, pos + going * stop)) {
         // Pointing at the edge from a standstill and asked to go on: back away instead.
         if (v < 0.5f && d.speed > 0 && !On(*arena_, pos + fwd * (kFrontOverhang + kEdgeMargin + 0.5f))) {
@@ -576,6 +634,7 @@ bool DerbyPilot::Guard(ht::CarInput& in, const Drive& d) {
 void DerbyPilot::OnCarInput(ht::CarInput& input) {
     if (!car_ || !Ready()) return;
     doing_ = Doing::Nothing;
+    shoving_ = false;
     FireRockets();
     std::erase_if(touching_, [](const ht::GameObject* o) { return !Available(o); });
     if (target_ && std::find(match_->AICar.begin(), match_->AICar.end(), target_) == match_->AICar.end())
@@ -608,6 +667,13 @@ void DerbyPilot::OnCarInput(ht::CarInput& input) {
     if (!std::getenv("HT_NO_DODGE") && doing_ != Doing::Pushing) Dodge(*d);
     ht::CarInput in = Steer(*d);
     if (doing_ == Doing::Evading && d->speed > car_->forwardSpeed() + 0.5f) in.throttle = 1;
+    // Leaning on a car: keep the power on whatever the speed, so the bumpers stay together.
+    bool inFront = target_ && glm::dot(Flat(target_->transform().position() - transform().position()),
+                                       Dir(transform().forward())) > 2;
+    if (doing_ == Doing::Pushing && !shoving_ && inFront) {
+        in.throttle = std::max(in.throttle, kPress);
+        in.brake = 0;
+    }
     if (std::getenv("HT_PILOT_STEP") && world().time().frameCount % 15 == 0) {
         ht::Vec3 p = transform().position();
         fmt::print("  step t {:.1f} doing {} pos ({:.1f},{:.1f}) v {:.1f} aim ({:.1f},{:.1f}) want {:.1f} in {:.2f}/{:.2f}/{:.2f} "

@@ -56,6 +56,7 @@ class DerbyPilot : public ht::Component, public ht::CarInputHook {
     std::optional<Drive> Fetch();
     std::optional<Drive> Fight();
     std::optional<Drive> Tail();
+    std::optional<Drive> Shove();
     ht::GameObject* PickTarget();
     // Where a push on `car` should send it: over the nearest open edge, or into the nearest wall.
     ht::Vec3 PushDirection(const ht::Vec3& at) const;
@@ -76,6 +77,7 @@ class DerbyPilot : public ht::Component, public ht::CarInputHook {
     ht::GameObject* target_ = nullptr;
     double targetSince_ = 0;
     bool behind_ = false;
+    bool shoving_ = false;  // pushing a car over an edge this step
     const ht::GameObject* joinTarget_ = nullptr;  // whose loop the pilot is joining, and where along it
     float joinAt_ = 0;  // on the target's tail, or leaning on it
     double lastRocket_ = -1e9;
