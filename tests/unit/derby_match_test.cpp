@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <tuple>
 
 namespace game {
 namespace {
@@ -57,11 +58,11 @@ const char* EndName(const Match& m) {
     }
 }
 
-Match Play(int level, int car) {
+Match Play(int level, int car, std::uint32_t seed) {
     LaunchOptions o;
     o.headless = true;
     o.adsMode = "off";
-    if (const char* seed = std::getenv("HT_DERBY_SEED")) o.seed = static_cast<std::uint32_t>(std::atoi(seed));
+    o.seed = seed;
     Game g(std::move(o));
     auto& w = g.world();
     w.prefs().SetInt(Keys::CurrentLevel, level);
@@ -141,7 +142,9 @@ Match Play(int level, int car) {
                 if (trace) {
                     bool youToo = m->playerScript() && m->playerScript()->Health < playerWas;
                     std::cout << fmt::format("  dealt {} {}\n", h - ai->Health,
-                                             h - ai->Health == 20 ? "rocket" : youToo ? "trade" : "free");
+                                             h - ai->Health == 20 ? "rocket"
+                                             : youToo             ? "trade"
+                                                                  : "free");
                 }
             }
             h = ai->Health;
@@ -208,16 +211,19 @@ Match Play(int level, int car) {
     return r;
 }
 
-class DerbyArenas : public ::testing::TestWithParam<int> {};
+// Every arena under a few seeds: the computer cars' dressings, chasers and pickups differ, and so does the
+// fight.
+class DerbyArenas : public ::testing::TestWithParam<std::tuple<int, std::uint32_t>> {};
 
 TEST_P(DerbyArenas, TheAutopilotsMatchEndsWithinTheClockByRealContacts) {
-    const int level = GetParam();
-    Match r = Play(level, kCar);
+    const auto [level, seed] = GetParam();
+    Match r = Play(level, kCar, seed);
     std::cout << fmt::format(
-        "[derby] arena {} car {}: {} after {:.1f} s, {}/{} wrecked, damage dealt {}, damage taken {}, "
+        "[derby] arena {} seed {} car {}: {} after {:.1f} s, {}/{} wrecked, damage dealt {}, damage taken "
+        "{}, "
         "player health {}, falls {}\n",
-        level, kCar, EndName(r), r.seconds, r.wrecked, r.opponents, r.damageDealt, r.damageTaken, r.playerHealth,
-        r.falls);
+        level, seed, kCar, EndName(r), r.seconds, r.wrecked, r.opponents, r.damageDealt, r.damageTaken,
+        r.playerHealth, r.falls);
     EXPECT_NE(r.end, Match::Unfinished) << "the match did not end";
     EXPECT_GT(r.damageDealt, 0) << "no contact hurt a computer car";
     EXPECT_FALSE(r.leftTheArena) << r.where;
@@ -228,7 +234,8 @@ TEST_P(DerbyArenas, TheAutopilotsMatchEndsWithinTheClockByRealContacts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Derby, DerbyArenas, ::testing::Range(1, kArenas + 1));
+INSTANTIATE_TEST_SUITE_P(Derby, DerbyArenas,
+                         ::testing::Combine(::testing::Range(1, kArenas + 1), ::testing::Values(1u, 2u, 3u)));
 
 }  // namespace
 }  // namespace game

@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fmt/format.h>
 
 namespace game {
 namespace {
@@ -29,43 +27,44 @@ constexpr float kEdgePush = 5.f;      // m/s over an edge: enough to tip the car
 constexpr float kStopBraking = 5.f;   // m/s² the edge guard counts on
 constexpr float kFrontOverhang = 2.6f;
 constexpr float kEdgeMargin = 1.5f;
-constexpr float kPickupSpeed = 4;      // m/s over a pickup
-constexpr float kChaserHeed = 50;      // metres: a chaser nearer than this is watched
-constexpr float kWallRoom = 9;         // metres a bowl's fight keeps a fleeing car from the banks
-constexpr float kNearEdge = 14;        // metres: a car this close to an open edge is worth pushing off
-constexpr float kKeepMoving = 7;       // m/s at least while a chaser comes
-constexpr float kLetIn = 0.5f;         // m/s of closing let in per metre of gap to a chaser
-constexpr float kAvoidAhead = 0.5f;    // seconds ahead a car in the way is looked for
-constexpr float kAvoidSide = 3.2f;     // metres either side of the heading that are in the way
-constexpr float kSteerAhead = 5;       // metres the steering looks ahead, plus half a second of travel
-constexpr float kPickupTop = 16;       // m/s at most on the way to a pickup
-constexpr float kChaserNear = 16;      // metres: a chaser coming from further is left to come
-constexpr float kTurningSpeed = 8;     // m/s at most while turning far round
-constexpr float kSlowTarget = 3;       // m/s: a car slower than this is met head on
-constexpr float kTailWidth = 2.5f;     // metres either side of a car's line that count as its tail
-constexpr float kTailDistance = 8;     // metres behind a car where the approach joins its line
-constexpr float kCatchUp = 5;          // m/s faster than a car while getting round to its tail
-constexpr float kOnLoop = 3;           // metres off a car's loop that count as on it
-constexpr float kLeadWindow = 45;      // metres ahead of a car on its loop within which the pilot waits for it
-constexpr float kLeadPace = 8;         // m/s driven while a car shoves the pilot's car round its loop
-constexpr float kLeadSlowest = 3;      // m/s at least while waiting for it
-constexpr float kJoinAhead = 15;       // metres ahead of a car at least where the pilot joins its loop
-constexpr float kJoinMargin = 1.5f;    // seconds the pilot means to be there before the car
-constexpr float kJoinSpeed = 8;        // m/s onto the loop
-constexpr float kJoinTop = 16;         // m/s at most on the way there
-constexpr float kGiveWay = 0.5f;       // m/s slower than the car shoving the pilot's car along
-constexpr float kArcGrip = 0.6f;       // share of g the pilot asks of the tyres on an arc
-constexpr float kDodgeHorizon = 1.5f;  // seconds the pilot looks ahead for cars in its way
-constexpr float kDodgeSettle = 0.8f;   // seconds its car takes to go the way asked
-constexpr float kDodgeRoom = 5;        // metres between centres that count as clear
-constexpr float kShoveBack = 7;        // metres on a car's inner side where a shove lines up
-constexpr float kShoveWidth = 2.f;     // metres either side of that line that count as lined up
-constexpr float kShoveSlowRoom = 6;    // metres from the edge where a shove slows
-constexpr float kShoveNearEdge = 3;    // m/s then, so the pilot's car can stop short of the edge
-constexpr float kShoveMargin = 0.3f;   // metres the edge guard keeps while shoving
-constexpr float kCrawlerBonus = 40;    // metres nearer a car that crawls counts
-constexpr float kPress = 0.6f;         // throttle held while leaning on a car from behind
-constexpr float kStuckSeconds = 1.2f;  // trying to go without moving
+constexpr float kPickupSpeed = 4;         // m/s over a pickup
+constexpr float kChaserHeed = 50;         // metres: a chaser nearer than this is watched
+constexpr float kWallRoom = 9;            // metres a bowl's fight keeps a fleeing car from the banks
+constexpr float kNearEdge = 14;           // metres: a car this close to an open edge is worth pushing off
+constexpr float kKeepMoving = 7;          // m/s at least while a chaser comes
+constexpr float kLetIn = 0.5f;            // m/s of closing let in per metre of gap to a chaser
+constexpr float kAvoidAhead = 0.5f;       // seconds ahead a car in the way is looked for
+constexpr float kAvoidSide = 3.2f;        // metres either side of the heading that are in the way
+constexpr float kSteerAhead = 5;          // metres the steering looks ahead, plus half a second of travel
+constexpr float kPickupTop = 16;          // m/s at most on the way to a pickup
+constexpr float kChaserNear = 16;         // metres: a chaser coming from further is left to come
+constexpr float kTurningSpeed = 8;        // m/s at most while turning far round
+constexpr float kSlowTarget = 3;          // m/s: a car slower than this is met head on
+constexpr float kTailWidth = 2.5f;        // metres either side of a car's line that count as its tail
+constexpr float kTailDistance = 8;        // metres behind a car where the approach joins its line
+constexpr float kCatchUp = 5;             // m/s faster than a car while getting round to its tail
+constexpr float kOnLoop = 3;              // metres off a car's loop that count as on it
+constexpr float kLeadPace = 8;            // m/s driven while a car shoves the pilot's car round its loop
+constexpr float kLeadSlowest = 3;         // m/s at least while waiting for it
+constexpr float kJoinAhead = 15;          // metres ahead of a car at least where the pilot joins its loop
+constexpr float kJoinSpeed = 8;           // m/s onto the loop
+constexpr float kJoinTop = 16;            // m/s at most on the way there
+constexpr float kGiveWay = 0.5f;          // m/s slower than the car shoving the pilot's car along
+constexpr float kArcGrip = 0.6f;          // share of g the pilot asks of the tyres on an arc
+constexpr float kDodgeHorizon = 1.0f;     // seconds the pilot looks ahead for cars in its way
+constexpr float kDodgeSettle = 0.8f;      // seconds its car takes to go the way asked
+constexpr float kDodgeRoom = 4;           // metres between centres that count as clear
+constexpr float kShoveBack = 7;           // metres on a car's inner side where a shove lines up
+constexpr float kShoveWidth = 3.f;        // metres either side of that line that count as lined up
+constexpr float kShoveSlowRoom = 6;       // metres from the edge where a shove slows
+constexpr float kShoveNearEdge = 3;       // m/s then, so the pilot's car can stop short of the edge
+constexpr float kShoveMargin = 0.3f;      // metres the edge guard keeps while shoving
+constexpr float kCrawlerBonus = 40;       // metres nearer a car that crawls counts
+constexpr float kPress = 0.6f;            // throttle held while leaning on a car from behind
+constexpr float kBackRound = 10;          // metres: an aim behind and this near is backed round to
+constexpr float kMetresPerHealth = 0.5f;  // a wounded car counts as nearer: the rockets go to it as well
+constexpr float kRocketReach = 50;        // metres: a rocket pickup further off is not worth the detour
+constexpr float kStuckSeconds = 1.2f;     // trying to go without moving
 constexpr float kUnstickSeconds = 1.f;
 
 ht::Vec3 Flat(ht::Vec3 v) {
@@ -127,26 +126,15 @@ void DerbyPilot::OnDestroy() {
 }
 
 void DerbyPilot::OnCollisionEnter(const ht::Collision& c) {
-    if (std::getenv("HT_PILOT_HITS") && c.other && c.other->tag == "opponent")
-        fmt::print("  touch {} at {:.1f} m/s chaser {} doing {} ours {:.1f} theirs {:.1f} rel ({:.1f},{:.1f}) y {:.1f} at ({:.1f},{:.1f})\n", c.other->name,
-                   glm::length(c.relativeVelocity), Chasing(*c.other), static_cast<int>(doing_),
-                   car_ ? car_->forwardSpeed() : 0.f, glm::length(Velocity(*c.other)),
-                   glm::dot(c.relativeVelocity, Dir(transform().forward())),
-                   glm::dot(c.relativeVelocity, Turn(Dir(transform().forward()), 90)), c.relativeVelocity.y,
-                   transform().position().x, transform().position().z);
     if (c.other && std::find(touching_.begin(), touching_.end(), c.other) == touching_.end())
         touching_.push_back(c.other);
 }
 
 void DerbyPilot::OnCollisionStay(const ht::Collision& c) {
-    if (c.other && std::find(touching_.begin(), touching_.end(), c.other) == touching_.end())
-        touching_.push_back(c.other);
+    OnCollisionEnter(c);
 }
 
 void DerbyPilot::OnCollisionExit(const ht::Collision& c) {
-    if (std::getenv("HT_PILOT_HITS") && c.other && c.other->tag == "opponent")
-        fmt::print("  untouch {} t {:.2f} doing {} target {}\n", c.other->name, world().time().time,
-                   static_cast<int>(doing_), c.other == target_);
     std::erase(touching_, c.other);
 }
 
@@ -211,13 +199,6 @@ std::optional<DerbyPilot::Drive> DerbyPilot::Evade() {
     ht::Vec3 cp = chaser->transform().position();
     ht::Vec3 cv = Velocity(*chaser);
     ht::Vec3 away = Dir(pos - cp);
-    if (std::getenv("HT_PILOT_MEET")) {
-        Drive m;
-        m.aim = cp;
-        m.speed = 4;
-        doing_ = Doing::Evading;
-        return m;
-    }
     float closing = glm::dot(cv - Velocity(gameObject()), away);
     if ((closing < 4 || nearest > kChaserNear) && nearest > 8) return std::nullopt;
     // Away from it, turned as little as will keep the run on the arena.
@@ -242,10 +223,6 @@ std::optional<DerbyPilot::Drive> DerbyPilot::Evade() {
     // Always on the move: a car standing still turns slowly and cannot gather speed in time.
     d.speed = std::max(theirs - allowed, kKeepMoving);
     doing_ = Doing::Evading;
-    if (std::getenv("HT_PILOT_TRACE"))
-        fmt::print("  evade t {:.2f} gap {:.1f} closing {:.1f} theirs {:.1f} want {:.1f} ours {:.1f} runturn {:.0f}\n",
-                   world().time().time, nearest, closing, theirs, d.speed, car_->forwardSpeed(),
-                   glm::degrees(std::acos(std::clamp(glm::dot(Dir(transform().forward()), run), -1.f, 1.f))));
     return d;
 }
 
@@ -254,12 +231,16 @@ std::optional<DerbyPilot::Drive> DerbyPilot::Fetch() {
     PlayerDerbyScript* self = match_->playerScript();
     const ht::GameObject* goal = nullptr;
     ht::GameObject* heart = match_->HealthOnArena();
-    if (self && self->Health <= kWantsHealth && Available(heart) && On(*arena_, heart->transform().position()))
+    if (self && self->Health <= kWantsHealth && Available(heart) &&
+        On(*arena_, heart->transform().position()))
         goal = heart;
     ht::GameObject* rockets = match_->rocketPickup;
     if (!goal && Available(rockets)) {
         auto* pickup = rockets->GetComponent<BulletDerby>();
-        if (pickup && !pickup->taken() && On(*arena_, rockets->transform().position())) goal = rockets;
+        ht::Vec3 at = rockets->transform().position();
+        // Worth a detour only when it is near: a rocket is 20, and the walk is time off the fight.
+        if (pickup && !pickup->taken() && On(*arena_, at) && glm::length(Flat(at - pos)) < kRocketReach)
+            goal = rockets;
     }
     if (!goal) return std::nullopt;
     // A push that is wearing a car down, or about to tip it off, is worth more than the walk.
@@ -270,9 +251,6 @@ std::optional<DerbyPilot::Drive> DerbyPilot::Fetch() {
     d.aim = at;
     d.speed = std::min(kPickupSpeed + std::sqrt(2 * kStopBraking * room), kPickupTop);
     doing_ = Doing::Fetching;
-    if (std::getenv("HT_PILOT_FETCH") && world().time().frameCount % 30 == 0)
-        fmt::print("  fetch {} at ({:.1f},{:.1f},{:.1f}) from ({:.1f},{:.1f},{:.1f}) speed {:.1f}\n", goal->name, at.x, at.y,
-                   at.z, pos.x, pos.y, pos.z, car_->forwardSpeed());
     return d;
 }
 
@@ -285,7 +263,8 @@ ht::GameObject* DerbyPilot::PickTarget() {
         ht::Vec3 at = car->transform().position();
         if (!On(*arena_, at)) continue;  // already going over
         float cost = glm::length(Flat(at - pos));
-        if (auto* ai = car->GetComponent<aiDerbyScript>()) cost += 0.5f * static_cast<float>(ai->Health);
+        if (auto* ai = car->GetComponent<aiDerbyScript>())
+            cost += kMetresPerHealth * static_cast<float>(ai->Health);
         // A car that has fallen once crawls (its top speed is cut): the easiest to catch and to push.
         if (auto* d = car->GetComponent<ht::AIDriver>(); d && d->maxSpeed <= aiDerbyScript::kLeftTriggerSpeed)
             cost -= kCrawlerBonus;
@@ -357,20 +336,13 @@ struct Loop {
 // (its driver keeps pushing to hold its speed). Every 3 s or so of that costs the car a step of damage and
 // the player nothing. Without a loop it comes up on the car's tail instead.
 std::optional<DerbyPilot::Drive> DerbyPilot::Fight() {
-    ht::GameObject* pick = PickTarget();
-    if (pick != target_) targetSince_ = world().time().time;
-    target_ = pick;
+    target_ = PickTarget();
     behind_ = false;
     if (!target_) return std::nullopt;
     if (arena_->floor.kind == FloorKind::Platform) return Shove();
     auto* driver = target_->GetComponent<ht::AIDriver>();
     Loop loop(driver ? driver->waypointContainer : nullptr);
     if (!loop.usable() || Chasing(*target_)) return Tail();
-    // A car touched near an open edge is shoved off it rather than worn down.
-    if (arena_->floor.kind == FloorKind::Platform && Touching(target_)) {
-        ht::Vec3 at = target_->transform().position();
-        if (RoomAlong(*arena_, at, PushDirection(at), kNearEdge) < kNearEdge) return Tail();
-    }
     ht::Vec3 pos = transform().position();
     ht::Vec3 at = target_->transform().position();
     float theirSpeed = glm::length(Velocity(*target_));
@@ -410,8 +382,8 @@ std::optional<DerbyPilot::Drive> DerbyPilot::Fight() {
 }
 
 // Over a platform's edge a car pushed out is wrecked whole: the pilot gets round to the car's side towards
-// the middle, meets it there at a crawl and shoves it out over the nearest edge, slowing as the edge nears so
-// that it can stop short of it itself.
+// the middle, meets it there at a crawl and shoves it straight out, slowing as the edge nears so that it can
+// stop short of it itself.
 std::optional<DerbyPilot::Drive> DerbyPilot::Shove() {
     ht::Vec3 pos = transform().position();
     ht::Vec3 at = target_->transform().position();
@@ -433,7 +405,7 @@ std::optional<DerbyPilot::Drive> DerbyPilot::Shove() {
         d.speed = room < kShoveSlowRoom ? kShoveNearEdge : kEdgePush;
         return d;
     }
-    if (along < -2.5f && side < kShoveWidth) {
+    if (along < -1.5f && side < kShoveWidth + std::max(-along - 4, 0.f) * 0.3f) {
         // Lined up on its inner side: in at a crawl.
         doing_ = Doing::Hunting;
         behind_ = true;
@@ -512,9 +484,9 @@ void DerbyPilot::Avoid(Drive& d) const {
 }
 
 // Cars going round their loops cross the pilot's way all the time, and a touch over 2 m/s from any of them
-// costs the player 10. Before each step the pilot tries a few ways of going on (its own, slower, a standstill,
-// turned either side), plays each forward with every car holding its course, and takes its own unless another
-// keeps clearly further from them all.
+// costs the player 10. Before each step the pilot tries a few ways of going on (its own, slower, a
+// standstill, turned either side), plays each forward with every car holding its course, and takes its own
+// unless another keeps clearly further from them all.
 void DerbyPilot::Dodge(Drive& d) const {
     ht::Vec3 pos = transform().position();
     ht::Vec3 ours = body_ ? Flat(body_->velocity) : ht::Vec3(0.f);
@@ -569,13 +541,21 @@ ht::CarInput DerbyPilot::Steer(const Drive& d) {
     float speed = car_->forwardSpeed();
     float kmh = std::fabs(speed) * 3.6f;
     // Pure pursuit over a short look-ahead: an aim far off would be met on a wide, slow arc.
-    float dist = std::clamp(glm::length(Flat(d.aim - t.position())), 3.f, kSteerAhead + std::fabs(speed) * 0.5f);
+    float dist =
+        std::clamp(glm::length(Flat(d.aim - t.position())), 3.f, kSteerAhead + std::fabs(speed) * 0.5f);
     float steerDeg = glm::degrees(std::atan(2 * 2.6f * std::sin(glm::radians(angle)) / dist));
     float k = std::clamp(kmh / car_->steerReferenceSpeed, 0.f, 1.f);
     float limit = std::max(car_->maxSteerAngle * (1 - k) + car_->highSpeedSteerAngle * k, 1.f);
     ht::CarInput in;
     in.steer = std::clamp(steerDeg / limit, -1.f, 1.f);
     if (std::fabs(angle) > 90) in.steer = angle > 0 ? 1.f : -1.f;
+    // A point behind and inside the turning circle is only ever circled: back round towards it instead.
+    float reachNow = glm::length(Flat(d.aim - t.position()));
+    if (std::fabs(angle) > 120 && reachNow < kBackRound && d.speed > 0) {
+        in.steer = angle > 0 ? -1.f : 1.f;
+        in.brake = 1;
+        return in;
+    }
     float want = d.speed;
     // Far off its heading it turns before it speeds up.
     if (std::fabs(angle) > 60) want = std::min(want, kTurningSpeed);
@@ -656,15 +636,15 @@ void DerbyPilot::OnCarInput(ht::CarInput& input) {
         tipping = RoomAlong(*arena_, at, PushDirection(at), 6) < 6;
     }
     std::optional<Drive> d;
-    if (!tipping && !std::getenv("HT_NO_EVADE")) d = Evade();
-    if (!d && !std::getenv("HT_NO_FETCH")) d = Fetch();
+    if (!tipping) d = Evade();
+    if (!d) d = Fetch();
     if (!d) d = Fight();
     if (!d) {
         doing_ = Doing::Nothing;
         d = Drive{centre_, 4};
     }
     Avoid(*d);
-    if (!std::getenv("HT_NO_DODGE") && doing_ != Doing::Pushing) Dodge(*d);
+    if (doing_ != Doing::Pushing) Dodge(*d);
     ht::CarInput in = Steer(*d);
     if (doing_ == Doing::Evading && d->speed > car_->forwardSpeed() + 0.5f) in.throttle = 1;
     // Leaning on a car: keep the power on whatever the speed, so the bumpers stay together.
@@ -673,13 +653,6 @@ void DerbyPilot::OnCarInput(ht::CarInput& input) {
     if (doing_ == Doing::Pushing && !shoving_ && inFront) {
         in.throttle = std::max(in.throttle, kPress);
         in.brake = 0;
-    }
-    if (std::getenv("HT_PILOT_STEP") && world().time().frameCount % 15 == 0) {
-        ht::Vec3 p = transform().position();
-        fmt::print("  step t {:.1f} doing {} pos ({:.1f},{:.1f}) v {:.1f} aim ({:.1f},{:.1f}) want {:.1f} in {:.2f}/{:.2f}/{:.2f} "
-                   "target {}\n",
-                   world().time().time, static_cast<int>(doing_), p.x, p.z, car_->forwardSpeed(), d->aim.x, d->aim.z,
-                   d->speed, in.steer, in.throttle, in.brake, target_ ? target_->name : "-");
     }
     Guard(in, *d);
 

@@ -1,11 +1,12 @@
 #pragma once
-// The player's car on the derby autopilot, driven the way a strong player fights. The rules make a hit cost
-// the player more than the car it rams (any touch over 2 m/s hurts the player, a computer car only over
-// 6 m/s), so the pilot never rams: it meets a car gently and then leans on it, which wears the car down every
-// few seconds at no cost, and over an arena's open edge it pushes the car off (a car pushed out is wrecked at
-// once). It stays on the arena itself, fires its rockets at the weakest car, fetches the rocket pickup and,
-// when hurt, the health pickup, and it lets a chaser catch it from behind at a crawl rather than be rammed:
-// the chaser's touch ends its chase all the same.
+// The player's car on the derby autopilot, driven the way a strong player fights. The rules make a touch cost
+// the player more than the car it meets (any touch over 2 m/s hurts the player, a computer car only over
+// 6 m/s), so the pilot does not ram. In a bowl it gets onto a car's own loop and meets it there gently, ahead
+// of it or on its tail, so that the held contact wears the car down at no cost; on a platform it gets to a
+// car's side towards the middle and shoves it over the edge (a car pushed out is wrecked at once), stopping
+// short of the edge itself. It fires its rockets at the weakest car, fetches a rocket pickup that is near
+// and, when hurt, the health pickup; it runs ahead of a chaser that comes close, letting it catch up at a
+// crawl (its touch ends its chase all the same); and it looks a second ahead for cars about to cross its way.
 //
 // It drives through the car's input hook, over the computer driver the autopilot puts in the car, and only
 // while the autopilot is engaged.
@@ -75,11 +76,8 @@ class DerbyPilot : public ht::Component, public ht::CarInputHook {
     bool hooked_ = false;
     Doing doing_ = Doing::Nothing;
     ht::GameObject* target_ = nullptr;
-    double targetSince_ = 0;
-    bool behind_ = false;
+    bool behind_ = false;   // on the target's tail or its loop, or leaning on it: no need to keep clear of it
     bool shoving_ = false;  // pushing a car over an edge this step
-    const ht::GameObject* joinTarget_ = nullptr;  // whose loop the pilot is joining, and where along it
-    float joinAt_ = 0;  // on the target's tail, or leaning on it
     double lastRocket_ = -1e9;
     std::vector<const ht::GameObject*> touching_;
     float stuckFor_ = 0, unstickLeft_ = 0, unstickSteer_ = 0;
