@@ -6,12 +6,16 @@
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "game/Game.h"
 #include "game/core/Autopilot.h"
+#include "game/modes/derby/DerbyCars.h"
 #include "game/modes/derby/DerbyModeIGM.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <map>
 #include <string>
 
 namespace ht::frontend {
@@ -106,6 +110,83 @@ TEST_P(DerbyScreen, AnArenaInPlayShowsFloorCarsAndHealthBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, DerbyScreen, ::testing::Values(1, 5, 8));
+
+// Pictures of a fight for a person to look at (HT_DERBY_SHOTS names the folder; without it there is nothing
+// to do; HT_DERBY_FIGHT_ARENA picks the arena, a platform by default): the last moments before each of the
+// first cars is wrecked or pushed out with the player's car on the autopilot, and the win screen, reached by
+// rockets at what is left once the fight has run its course.
+TEST(DerbyFightPictures, APushOverTheEdgeAndTheWinScreen) {
+    const char* dir = std::getenv("HT_DERBY_SHOTS");
+    if (!dir) GTEST_SKIP() << "HT_DERBY_SHOTS names no folder";
+    game::LaunchOptions o;
+    o.prefs = std::make_shared<MemoryPreferenceStore>();
+    o.adsMode = "off";
+    game::Game g(std::move(o));
+    const int level =
+        std::getenv("HT_DERBY_FIGHT_ARENA") ? std::atoi(std::getenv("HT_DERBY_FIGHT_ARENA")) : 2;
+    ASSERT_TRUE(g.StartDirect("DerbyMode", level, 13));
+    auto fe = Frontend::Create(g.world(), test::TestOptions("derby_fight"));
+    ASSERT_TRUE(fe);
+    for (int i = 0; i < 1200 && !(game::DerbyModeIGM::instance && game::DerbyModeIGM::instance->Player); ++i)
+        fe->Frame(1 / 60.f);
+    auto* m = game::DerbyModeIGM::instance;
+    ASSERT_TRUE(m && m->Player);
+    fe->Frame(1 / 60.f);
+    std::string error;
+    ASSERT_TRUE(game::Autopilot::Engage(*m->Player, std::nullopt, error)) << error;
+    if (m->startingPopup) m->startingPopup->SetActive(false);
+    m->startTheRace();
+    auto save = [&](const std::string& name) {
+        fe->RequestCapture();
+        fe->Frame(1 / 60.f);
+        if (auto shot = fe->TakeCapture()) SavePng(std::filesystem::path(dir) / name, *shot);
+    };
+    // The last second and a half of the fight is kept, drawn every eighth frame; when a car goes over the
+    // edge with health left (pushed out), those pictures are the push.
+    std::deque<Pixels> recent;
+    int pushes = 0;
+    std::size_t carsBefore = m->AICar.size();
+    std::map<ht::GameObject*, int> lastHealth;
+    for (int i = 0; i < 60 * 115 && pushes < 3 && !m->GameFinished; ++i) {
+        if (i % 8 == 0) {
+            fe->RequestCapture();
+            fe->Frame(1 / 60.f);
+            if (auto shot = fe->TakeCapture()) recent.push_back(std::move(*shot));
+            if (recent.size() > 12) recent.pop_front();
+        } else {
+            g.world().Frame(1 / 60.f);
+        }
+        if (m->AICar.size() < carsBefore) {
+            carsBefore = m->AICar.size();
+            // Pushed out, or worn down: a car pushed out leaves with health to spare.
+            bool pushedOut = false;
+            for (auto& [car, health] : lastHealth)
+                if (std::find(m->AICar.begin(), m->AICar.end(), car) == m->AICar.end() && health > 0)
+                    pushedOut = true;
+            ++pushes;
+            std::string name = (pushedOut ? "fight_pushed_out_" : "fight_wreck_") + std::to_string(pushes);
+            for (std::size_t k = 0; k < recent.size(); k += 3)
+                SavePng(std::filesystem::path(dir) / (name + "_" + std::to_string(k) + ".png"), recent[k]);
+        }
+        lastHealth.clear();
+        for (ht::GameObject* car : m->AICar)
+            if (auto* ai = car->GetComponent<game::aiDerbyScript>()) lastHealth[car] = ai->Health;
+    }
+    // What is left goes to rockets, through the real flight and hits.
+    for (int i = 0; i < 60 * 60 && !m->AICar.empty(); ++i) {
+        if (i % 60 == 0) {
+            m->numberRocket = std::max(m->numberRocket, 1);
+            m->ClickButtonRocket();
+        }
+        g.world().Frame(1 / 60.f);
+    }
+    for (int i = 0; i < 60 * 5 && !(m->MissionCompletePanel && m->MissionCompletePanel->activeSelf()); ++i)
+        fe->Frame(1 / 60.f);
+    for (int i = 0; i < 60 * 3; ++i)
+        fe->Frame(1 / 60.f);
+    save("fight_win.png");
+    EXPECT_TRUE(m->MissionCompletePanel && m->MissionCompletePanel->activeSelf());
+}
 
 }  // namespace
 }  // namespace ht::frontend

@@ -12,6 +12,7 @@
 #include "game/core/Keys.h"
 #include "game/modes/derby/DerbyCars.h"
 #include "game/modes/derby/DerbyModeIGM.h"
+#include "game/modes/derby/DerbyPilot.h"
 #include "game/modes/derby/LevelDataDerbyModeScript.h"
 #include "game/modes/derby/levels/DerbyLevelData.h"
 
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <tuple>
 
 namespace game {
 namespace {
@@ -37,6 +39,7 @@ struct Match {
     int playerHealth = 0;
     int damageDealt = 0;  // health the computer cars lost
     int falls = 0;        // chances the player used
+    int damageTaken = 0;  // health the player's car lost
     int balanceBefore = 0, balanceAfter = 0;
     bool leftTheArena = false;  // a car far outside the arena without having fallen below its floor
     std::string where;
@@ -55,10 +58,11 @@ const char* EndName(const Match& m) {
     }
 }
 
-Match Play(int level, int car) {
+Match Play(int level, int car, std::uint32_t seed) {
     LaunchOptions o;
     o.headless = true;
     o.adsMode = "off";
+    o.seed = seed;
     Game g(std::move(o));
     auto& w = g.world();
     w.prefs().SetInt(Keys::CurrentLevel, level);
@@ -94,6 +98,7 @@ Match Play(int level, int car) {
     const double start = w.time().time;
     static const bool trace = std::getenv("HT_DERBY_TRACE") != nullptr;
     int healthLost = 0;
+    int playerWas = m->playerScript() ? m->playerScript()->Health : 0;
     std::map<aiDerbyScript*, int> lastHealth;
     for (auto& [obj, ai] : cars)
         lastHealth[ai] = ai->Health;
@@ -132,9 +137,22 @@ Match Play(int level, int car) {
                 it = lastHealth.erase(it);
                 continue;
             }
-            if (ai->Health < h) healthLost += h - ai->Health;
+            if (ai->Health < h) {
+                healthLost += h - ai->Health;
+                if (trace) {
+                    bool youToo = m->playerScript() && m->playerScript()->Health < playerWas;
+                    std::cout << fmt::format("  dealt {} {}\n", h - ai->Health,
+                                             h - ai->Health == 20 ? "rocket"
+                                             : youToo             ? "trade"
+                                                                  : "free");
+                }
+            }
             h = ai->Health;
             ++it;
+        }
+        if (PlayerDerbyScript* you = m->playerScript()) {
+            if (you->Health < playerWas) r.damageTaken += playerWas - you->Health;
+            playerWas = you->Health;
         }
         static int chances = 2;
         if (trace && m->TotalChancesleft != chances && m->Player) {
@@ -150,6 +168,24 @@ Match Play(int level, int car) {
                     "below floor at ({:.1f}, {:.1f}, {:.1f}) from ({:.1f}, {:.1f}, {:.1f})\n", p.x, p.y, p.z,
                     last.x, last.y, last.z);
             last = p;
+        }
+        if (trace && m->playerScript()) {
+            static int lastYou = 100;
+            int you = m->playerScript()->Health;
+            if (you < lastYou) {
+                auto* pilot = m->Player->GetComponent<DerbyPilot>();
+                std::string near;
+                ht::Vec3 p = m->Player->transform().position();
+                for (ht::GameObject* c : m->AICar) {
+                    float d = glm::length(c->transform().position() - p);
+                    if (d < 7)
+                        near += fmt::format(" {}{}", c->name.substr(9),
+                                            c->GetComponent<ht::AIDriver>()->mode == 1 ? "(chaser)" : "");
+                }
+                std::cout << fmt::format("t {:5.1f} player hit -> {} doing {} near{}\n", m->FightTime(), you,
+                                         pilot ? static_cast<int>(pilot->doing()) : -1, near);
+            }
+            lastYou = you;
         }
         if (trace && w.time().frameCount % 120 == 0) {
             std::string line = fmt::format("t {:5.1f} rockets {} you {:3}", m->FightTime(), m->numberRocket,
@@ -175,15 +211,19 @@ Match Play(int level, int car) {
     return r;
 }
 
-class DerbyArenas : public ::testing::TestWithParam<int> {};
+// Every arena under a few seeds: the computer cars' dressings, chasers and pickups differ, and so does the
+// fight.
+class DerbyArenas : public ::testing::TestWithParam<std::tuple<int, std::uint32_t>> {};
 
 TEST_P(DerbyArenas, TheAutopilotsMatchEndsWithinTheClockByRealContacts) {
-    const int level = GetParam();
-    Match r = Play(level, kCar);
+    const auto [level, seed] = GetParam();
+    Match r = Play(level, kCar, seed);
     std::cout << fmt::format(
-        "[derby] arena {} car {}: {} after {:.1f} s, {}/{} wrecked, damage dealt {}, player health {}, "
-        "falls {}\n",
-        level, kCar, EndName(r), r.seconds, r.wrecked, r.opponents, r.damageDealt, r.playerHealth, r.falls);
+        "[derby] arena {} seed {} car {}: {} after {:.1f} s, {}/{} wrecked, damage dealt {}, damage taken "
+        "{}, "
+        "player health {}, falls {}\n",
+        level, seed, kCar, EndName(r), r.seconds, r.wrecked, r.opponents, r.damageDealt, r.damageTaken,
+        r.playerHealth, r.falls);
     EXPECT_NE(r.end, Match::Unfinished) << "the match did not end";
     EXPECT_GT(r.damageDealt, 0) << "no contact hurt a computer car";
     EXPECT_FALSE(r.leftTheArena) << r.where;
@@ -194,7 +234,8 @@ TEST_P(DerbyArenas, TheAutopilotsMatchEndsWithinTheClockByRealContacts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Derby, DerbyArenas, ::testing::Range(1, kArenas + 1));
+INSTANTIATE_TEST_SUITE_P(Derby, DerbyArenas,
+                         ::testing::Combine(::testing::Range(1, kArenas + 1), ::testing::Values(1u, 2u, 3u)));
 
 }  // namespace
 }  // namespace game

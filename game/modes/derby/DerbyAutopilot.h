@@ -1,9 +1,6 @@
 #pragma once
-// The derby scene's route for the autopilot, played as a good player does: it fires its rockets at the
-// weakest car as soon as it has them, goes for the health pickup when hurt and for the rocket pickup when out
-// of rockets, and otherwise rams the nearest, weakest computer car still in play, from the side rather than
-// head-on, leaving alone a car at an edge of the arena (where it would go over too). With none to go for it
-// circles the arena on the first opponent's loop.
+// The derby scene's route for the autopilot. The player's car gets a DerbyPilot, which fights the match as a
+// strong player does (DerbyPilot.h); the route under it is the arena's first loop.
 
 #include "game/core/AutopilotRoute.h"
 
@@ -25,9 +22,6 @@ class DerbyAutopilotRoute : public AutopilotRouteSource {
     HT_COMPONENT(DerbyAutopilotRoute)
   public:
     std::optional<AutopilotRoute> RouteFor(ht::GameObject& car) override;
-
-  private:
-    ht::GameObject* centre_ = nullptr;
 };
 
 }  // namespace game
