@@ -1,9 +1,11 @@
 // Whole derbies through the real game loop, physics and contacts: on every arena the player's car, on the
 // autopilot (ramming, firing its rockets and taking pickups), fights the computer cars until a win, a loss or
-// the clock runs out; the damage comes from real contacts, the win pays, and no car leaves the arena but by
-// falling into its fall volume.
+// the clock runs out; at the time-up it takes the "+60 SECONDS" offer as a player may, twice at most. The
+// damage comes from real contacts, the win pays, and no car leaves the arena but by falling into its fall
+// volume.
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Widgets.h"
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/CarController.h"
 #include "game/Game.h"
@@ -31,6 +33,7 @@ namespace {
 
 constexpr int kArenas = 8;
 constexpr int kCar = 13;
+constexpr int kExtraTimes = 2;  // "+60 SECONDS" offers taken before a time-up stands
 
 struct Match {
     enum { Won, Lost, TimeUp, Unfinished } end = Unfinished;
@@ -41,6 +44,7 @@ struct Match {
     int falls = 0;        // chances the player used
     int damageTaken = 0;  // health the player's car lost
     int balanceBefore = 0, balanceAfter = 0;
+    int extraTimes = 0;         // "+60 SECONDS" taken
     bool leftTheArena = false;  // a car far outside the arena without having fallen below its floor
     std::string where;
 };
@@ -94,7 +98,7 @@ Match Play(int level, int car, std::uint32_t seed) {
         reach = std::max(reach,
                          std::max(std::fabs(p.at.x), std::fabs(p.at.z)) + std::max(p.width, p.length) * 0.5f);
     reach += 25;
-    const double cap = 6 + record->LevelTimer + 5;
+    const double cap = 6 + record->LevelTimer + 60 * kExtraTimes + 5;
     const double start = w.time().time;
     static const bool trace = std::getenv("HT_DERBY_TRACE") != nullptr;
     int healthLost = 0;
@@ -105,6 +109,14 @@ Match Play(int level, int car, std::uint32_t seed) {
     while (w.time().time - start < cap) {
         w.Frame(1.f / 60);
         if (m->timeFinishedPanel && m->timeFinishedPanel->activeSelf()) {
+            ht::GameObject* more = w.Find("ExtraTimeButton");
+            ht::Button* button = more ? more->GetComponent<ht::Button>() : nullptr;
+            if (r.extraTimes < kExtraTimes && button && button->Click()) {
+                ++r.extraTimes;
+                EXPECT_FALSE(m->timeFinishedPanel->activeSelf())
+                    << "the extra minute did not resume the fight";
+                continue;
+            }
             r.end = Match::TimeUp;
             break;
         }
@@ -219,11 +231,10 @@ TEST_P(DerbyArenas, TheAutopilotsMatchEndsWithinTheClockByRealContacts) {
     const auto [level, seed] = GetParam();
     Match r = Play(level, kCar, seed);
     std::cout << fmt::format(
-        "[derby] arena {} seed {} car {}: {} after {:.1f} s, {}/{} wrecked, damage dealt {}, damage taken "
-        "{}, "
-        "player health {}, falls {}\n",
-        level, seed, kCar, EndName(r), r.seconds, r.wrecked, r.opponents, r.damageDealt, r.damageTaken,
-        r.playerHealth, r.falls);
+        "[derby] arena {} seed {} car {}: {} after {:.1f} s (extra minutes {}), {}/{} wrecked, damage dealt "
+        "{}, damage taken {}, player health {}, falls {}\n",
+        level, seed, kCar, EndName(r), r.seconds, r.extraTimes, r.wrecked, r.opponents, r.damageDealt,
+        r.damageTaken, r.playerHealth, r.falls);
     EXPECT_NE(r.end, Match::Unfinished) << "the match did not end";
     EXPECT_GT(r.damageDealt, 0) << "no contact hurt a computer car";
     EXPECT_FALSE(r.leftTheArena) << r.where;
@@ -232,6 +243,19 @@ TEST_P(DerbyArenas, TheAutopilotsMatchEndsWithinTheClockByRealContacts) {
         // 500 for the win and the run's coins, paid once.
         EXPECT_GE(r.balanceAfter - r.balanceBefore, DerbyModeIGM::kWinPoints);
     }
+}
+
+// The first arena is a fight a player wins: the autopilot, with the extra minutes on offer, wrecks all three
+// cars under most seeds, and the win pays.
+TEST(DerbyFirstArena, IsWonByTheAutopilotUnderMostSeeds) {
+    int wins = 0;
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        Match r = Play(1, kCar, seed);
+        if (r.end != Match::Won) continue;
+        ++wins;
+        EXPECT_GE(r.balanceAfter - r.balanceBefore, DerbyModeIGM::kWinPoints);
+    }
+    EXPECT_GE(wins, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Derby, DerbyArenas,
