@@ -59,7 +59,7 @@ class TextCache {
     int atlasHeight() const { return atlasH_; }
 
     static constexpr int kAtlasWidth = 1024;
-    static constexpr int kMinAtlasHeight = 256;
+    static constexpr int kMinAtlasHeight = 128;
     static constexpr int kMaxAtlasSide = 2048;
 
   private:

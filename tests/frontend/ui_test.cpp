@@ -379,7 +379,7 @@ TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {
 // More texts than the text atlas holds at first: it fills, starts again larger, and every frame on the way
 // (texts drawn directly while there is no room, then from the new atlas) looks as drawn glyph by glyph.
 TEST(UiDrawing, TextsOverflowingTheAtlasStillLookAsDrawnDirectly) {
-    constexpr int kTexts = 10, kFrames = 8;
+    constexpr int kTexts = 10, kFrames = 14;
     auto capture = [&](bool cached) {
         if (cached) {
             ::unsetenv("HT_TEXT_CACHE");
