@@ -7,9 +7,9 @@
 // change. One texture for every text matters on a software rasteriser: each distinct texture a frame's
 // UI samples costs it far more than the pixels drawn from it.
 //
-// Space is handed out in shelves and not reused until the atlas is full; then it starts again empty
-// (larger, up to kMaxAtlasSide, when it had filled quickly) at the next frame, so nothing this frame's
-// draw data points at is overwritten before it is drawn.
+// Space is handed out in shelves and not reused until the atlas is full; then it starts again empty at the
+// next frame (so nothing this frame's draw data points at is overwritten before it is drawn), twice as
+// tall, up to kMaxAtlasSide, when the texts still in use filled half of it.
 //
 // Texts are recorded while the ImGui frame is built; Flush() renders the new entries and must run
 // after ImGui::Render() and before the draw data is rendered. HT_TEXT_CACHE=0 turns the cache off.
