@@ -91,9 +91,10 @@ void Frontend::Impl::LogFrameReport() const {
         const auto n = static_cast<double>(t.frames);
         Log::Info(
             "Frame report, ms per frame: shadows {:.2f}, opaque {:.2f}, sky {:.2f}, transparent {:.2f}, "
-            "smoothing {:.2f}, upscale {:.2f}; last frame {} draws, {} shadow draws, {} triangles",
+            "smoothing {:.2f}, upscale {:.2f}, UI {:.2f}; last frame {} draws, {} shadow draws, {} triangles",
             t.shadow / n, t.opaque / n, t.sky / n, t.transparent / n, t.smooth / n, t.upscale / n,
-            st.drawCalls, st.shadowDrawCalls, st.triangles);
+            reportUiFrames > 0 ? reportUiMs / static_cast<double>(reportUiFrames) : 0, st.drawCalls,
+            st.shadowDrawCalls, st.triangles);
     }
     if (!reportIntervalsMs.empty()) {
         std::vector<float> sorted = reportIntervalsMs;
@@ -103,6 +104,7 @@ void Frontend::Impl::LogFrameReport() const {
             "Frame report after the first second: {} frames, median {:.2f} ms ({:.1f} fps), worst {:.1f} ms",
             sorted.size(), median, median > 0 ? 1000 / median : 0, sorted.back());
     }
+    Log::Info("Frame report, pacing at the end: {}", PacingLine());
 }
 
 void Frontend::Impl::SaveSettings() const {
@@ -456,7 +458,17 @@ void Frontend::Impl::RenderUi() {
     window.DrawableSize(dw, dh);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
+    // Timed like the renderer's passes: recorded and drawn, with nothing else in flight.
+    const bool timed = renderer->profiling();
+    if (timed) glFinish();
+    const auto uiStart = std::chrono::steady_clock::now();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (timed) {
+        glFinish();
+        reportUiMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - uiStart).count();
+        ++reportUiFrames;
+    }
 
     if (captureNext || screenshotNext) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -62,7 +62,8 @@ struct Frontend::Impl {
     // HT_FRAME_REPORT=1: each frame is waited for and timed, and a summary is logged on exit;
     // HT_FRAME_REPORT=passes also times the renderer's passes.
     bool frameReport = false;
-    double reportMs = 0, reportWorstMs = 0, reportCpuMs = 0;
+    double reportMs = 0, reportWorstMs = 0, reportCpuMs = 0, reportUiMs = 0;
+    long long reportUiFrames = 0;
     long long reportFrames = 0;
     // Time between the ends of consecutive frames once the first second is over (loading and the first
     // uploads are behind), for the median and the worst frame a player sees.

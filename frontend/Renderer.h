@@ -100,6 +100,7 @@ class Renderer {
     bool SetQuality(const RenderQuality& quality);
     const RenderQuality& quality() const { return quality_; }
     void SetProfiling(bool on) { profiling_ = on; }
+    bool profiling() const { return profiling_; }
     const PassTimes& passTimes() const { return passTimes_; }
 
   private:

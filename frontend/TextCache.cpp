@@ -43,12 +43,63 @@ TextCache::TextCache() {
 
 TextCache::~TextCache() = default;
 
+void TextCache::StartAtlas(int height) {
+    GLint prevFbo = 0, prevTex = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &prevTex);
+    if (!atlas_) glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    // Every place is cleared before its text is rendered into it: no need to clear the whole texture.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!fbo_) glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlas_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(prevTex));
+    atlasW_ = kAtlasWidth;
+    atlasH_ = height;
+    shelfX_ = shelfY_ = shelfH_ = 0;
+    full_ = false;
+}
+
+bool TextCache::Place(int w, int h, int& x, int& y) {
+    // A texel of space between pictures, so nothing of one is ever sampled for its neighbour.
+    const int gw = w + 1, gh = h + 1;
+    if (gw > atlasW_ || gh > atlasH_) return false;
+    if (shelfX_ + gw > atlasW_) {
+        shelfY_ += shelfH_;
+        shelfX_ = shelfH_ = 0;
+    }
+    if (shelfY_ + gh > atlasH_) return false;
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += gw;
+    shelfH_ = std::max(shelfH_, gh);
+    return true;
+}
+
 void TextCache::Draw(ImDrawList* list, const std::string& key, ImVec2 anchor, const Emit& emit) {
     const ImVec2 origin(0, 0);
     ImVec2 fbScale = ImGui::GetIO().DisplayFramebufferScale;
     if (!enabled_ || fbScale.x != 1 || fbScale.y != 1) {
         emit(list, anchor);
         return;
+    }
+    if (full_ && frames_ != fullAt_) {
+        // Last frame's pictures are drawn: start the atlas again, larger if what is in use filled half.
+        long long used = 0;
+        for (const auto& [k, e] : entries_)
+            used += static_cast<long long>(e.w + 1) * (e.h + 1);
+        int height = atlasH_;
+        if (used * 2 > static_cast<long long>(atlasW_) * atlasH_)
+            height = std::min(height * 2, kMaxAtlasSide);
+        entries_.clear();
+        toRender_.clear();
+        StartAtlas(height);
     }
     auto it = entries_.find(key);
     if (it == entries_.end()) {
@@ -81,7 +132,14 @@ void TextCache::Draw(ImDrawList* list, const std::string& key, ImVec2 anchor, co
             emit(list, anchor);
             return;
         }
-        glGenTextures(1, &e.tex);
+        if (!atlas_) StartAtlas(kMinAtlasHeight);
+        if (full_ || !Place(e.w, e.h, e.x, e.y)) {
+            // Drawn directly until the atlas starts again (next frame: this frame's quads point into it).
+            if (!full_) fullAt_ = frames_;
+            full_ = true;
+            emit(list, anchor);
+            return;
+        }
         e.pending = std::move(glyphs);
         it = entries_.emplace(key, std::move(e)).first;
         toRender_.push_back(&it->second);
@@ -90,22 +148,25 @@ void TextCache::Draw(ImDrawList* list, const std::string& key, ImVec2 anchor, co
     e.lastUsed = now_;
     ImVec2 a(anchor.x + e.origin.x, anchor.y + e.origin.y);
     ImVec2 b(a.x + static_cast<float>(e.w), a.y + static_cast<float>(e.h));
+    const auto W = static_cast<float>(atlasW_), H = static_cast<float>(atlasH_);
+    // Atlas rows run upwards in GL: the picture's top row is at v = (H - y) / H.
+    const ImVec2 uvTop(static_cast<float>(e.x) / W, static_cast<float>(atlasH_ - e.y) / H);
+    const ImVec2 uvBottom(static_cast<float>(e.x + e.w) / W, static_cast<float>(atlasH_ - e.y - e.h) / H);
     list->AddCallback(PremultipliedBlend, nullptr);
-    // The texture's bottom row is the text's top (GL rows run upwards).
-    list->AddImage(Tex(e.tex), a, b, ImVec2(0, 1), ImVec2(1, 0), IM_COL32_WHITE);
+    list->AddImage(Tex(atlas_), a, b, uvTop, uvBottom, IM_COL32_WHITE);
     list->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
 }
 
 void TextCache::Render(Entry& e) {
-    glBindTexture(GL_TEXTURE_2D, e.tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.w, e.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.tex, 0);
+    glScissor(e.x, atlasH_ - e.y - e.h, e.w, e.h);
     glClear(GL_COLOR_BUFFER_BIT);
-
+    // The glyphs land in the entry's place: the atlas is the display, shifted so the picture's top left
+    // is the place's; nothing is drawn outside it.
+    const ImVec4 place(e.origin.x, e.origin.y, e.origin.x + static_cast<float>(e.w),
+                       e.origin.y + static_cast<float>(e.h));
+    for (ImDrawCmd& c : e.pending->CmdBuffer)
+        c.ClipRect = ImVec4(std::max(c.ClipRect.x, place.x), std::max(c.ClipRect.y, place.y),
+                            std::min(c.ClipRect.z, place.z), std::min(c.ClipRect.w, place.w));
     ImDrawList* lists[1] = {e.pending.get()};
     ImDrawData data;
     data.Valid = true;
@@ -113,8 +174,8 @@ void TextCache::Render(Entry& e) {
     data.CmdListsCount = 1;
     data.TotalVtxCount = e.pending->VtxBuffer.Size;
     data.TotalIdxCount = e.pending->IdxBuffer.Size;
-    data.DisplayPos = e.origin;
-    data.DisplaySize = ImVec2(static_cast<float>(e.w), static_cast<float>(e.h));
+    data.DisplayPos = ImVec2(e.origin.x - static_cast<float>(e.x), e.origin.y - static_cast<float>(e.y));
+    data.DisplaySize = ImVec2(static_cast<float>(atlasW_), static_cast<float>(atlasH_));
     data.FramebufferScale = ImVec2(1, 1);
     ImGui_ImplOpenGL3_RenderDrawData(&data);
     e.pending.reset();
@@ -123,34 +184,30 @@ void TextCache::Render(Entry& e) {
 
 void TextCache::Flush() {
     now_ = NowSeconds();
-    if (!retired_.empty()) {
-        glDeleteTextures(static_cast<GLsizei>(retired_.size()), retired_.data());
-        retired_.clear();
-    }
-    if (!toRender_.empty()) {
-        GLint prevFbo = 0, prevTex = 0;
+    if (!toRender_.empty() && atlas_) {
+        GLint prevFbo = 0, prevTex = 0, prevScissorBox[4] = {0, 0, 0, 0};
         GLfloat prevClear[4] = {0, 0, 0, 0};
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &prevTex);
+        glGetIntegerv(GL_SCISSOR_BOX, prevScissorBox);
         glGetFloatv(GL_COLOR_CLEAR_VALUE, prevClear);
         const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-        if (fbo_ == 0) glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 0);
         for (Entry* e : toRender_)
             Render(*e);
         toRender_.clear();
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(prevTex));
         glClearColor(prevClear[0], prevClear[1], prevClear[2], prevClear[3]);
-        if (scissor) glEnable(GL_SCISSOR_TEST);
+        glScissor(prevScissorBox[0], prevScissorBox[1], prevScissorBox[2], prevScissorBox[3]);
+        if (!scissor) glDisable(GL_SCISSOR_TEST);
     }
-    // Textures dropped now may still be drawn by this frame's draw data: delete them next frame.
+    // An entry dropped now frees no space: its place may still be drawn by this frame's draw data, and
+    // places are handed out again only when the atlas starts over.
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (now_ - it->second.lastUsed > kKeepSeconds) {
-            retired_.push_back(it->second.tex);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -163,23 +220,24 @@ void TextCache::Flush() {
             ++it;
         }
     }
+    ++frames_;
 }
 
 void TextCache::Clear() {
-    for (auto& [key, e] : entries_)
-        retired_.push_back(e.tex);
+    // Called between frames (a font bake): nothing drawn still points into the atlas.
     entries_.clear();
     seen_.clear();
     toRender_.clear();
+    shelfX_ = shelfY_ = shelfH_ = 0;
+    full_ = false;
 }
 
 void TextCache::Release() {
     Clear();
-    if (!retired_.empty()) glDeleteTextures(static_cast<GLsizei>(retired_.size()), retired_.data());
-    retired_.clear();
+    if (atlas_) glDeleteTextures(1, &atlas_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    fbo_ = 0;
-    enabled_ = false;
+    atlas_ = fbo_ = 0;
+    atlasW_ = atlasH_ = 0;
 }
 
 }  // namespace ht::frontend

@@ -376,5 +376,58 @@ TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {
     EXPECT_GT(changed(cached[0], cached[1]), 100);
 }
 
+// More texts than the text atlas holds at first: it fills, starts again larger, and every frame on the way
+// (texts drawn directly while there is no room, then from the new atlas) looks as drawn glyph by glyph.
+TEST(UiDrawing, TextsOverflowingTheAtlasStillLookAsDrawnDirectly) {
+    constexpr int kTexts = 10, kFrames = 14;
+    auto capture = [&](bool cached) {
+        if (cached) {
+            ::unsetenv("HT_TEXT_CACHE");
+        } else {
+            ::setenv("HT_TEXT_CACHE", "0", 1);
+        }
+        World world;
+        world.CreateObject("Camera").AddComponent<Camera>().backgroundColor = {0.35f, 0.45f, 0.6f, 1};
+        GameObject& canvas = world.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        for (int i = 0; i < kTexts; ++i) {
+            GameObject& obj = world.CreateObject("Text", &canvas.transform());
+            auto& rt = obj.AddComponent<RectTransform>();
+            rt.sizeDelta = {1200, 70};
+            rt.SetAnchoredPosition({0, 300 - 66.f * static_cast<float>(i)});
+            auto& t = obj.AddComponent<Text>();
+            t.text = "Caption number " + std::to_string(i) + " of ten";
+            t.fontSize = 56;
+            t.outline = i % 2 == 0;
+        }
+        auto fe = Frontend::Create(world, test::TestOptions("textatlas"));
+        std::vector<Pixels> shots;
+        if (!fe) return shots;
+        for (int f = 0; f < kFrames; ++f) {
+            fe->RequestCapture();
+            fe->Frame(1 / 60.f);
+            if (auto p = fe->TakeCapture()) shots.push_back(std::move(*p));
+        }
+        EXPECT_EQ(fe->cachedTextCount(), cached ? static_cast<size_t>(kTexts) : 0u);
+        ::unsetenv("HT_TEXT_CACHE");
+        return shots;
+    };
+    auto direct = capture(false);
+    auto cached = capture(true);
+    ASSERT_EQ(direct.size(), static_cast<size_t>(kFrames));
+    ASSERT_EQ(cached.size(), static_cast<size_t>(kFrames));
+    for (int f = 0; f < kFrames; ++f) {
+        SCOPED_TRACE(f);
+        const Pixels &a = direct[f], &b = cached[f];
+        int worst = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                Rgb p = PixelAt(a, x, y), q = PixelAt(b, x, y);
+                worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            }
+        EXPECT_LE(worst, 3);
+    }
+}
+
 }  // namespace
 }  // namespace ht::frontend
