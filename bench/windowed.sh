@@ -148,8 +148,10 @@ if [ "$stunt_only" -eq 0 ]; then
   stop
 fi
 
-# A stunt level at a quality: the front end's frame report (each frame waited for) gives the median and
-# the worst frame after the level's first second (its build and uploads). At "low" once with the default settings,
+# A stunt level at a quality: the front end's frame report (each frame waited for) gives the median
+# interval (as fps), the frames drawn per second and the worst frame after the level's first second (its
+# build and uploads). Under the 60 fps cap the median sits on the period and swings either side of it;
+# frames/s says whether the cadence held. At "low" once with the default settings,
 # once without a frame cap.
 stunt() {
   local name=$1 settings=$2 level=$3
@@ -175,11 +177,12 @@ row_stunt() {
   local label=$1 out=$2
   local line=${out%%|*} rest=${out#*|}
   local cpu=${rest%%|*} rss=${rest#*|}
-  local fps worst
+  local fps worst rate
   fps=$(echo "$line" | sed -n 's/.*(\([0-9.]*\) fps).*/\1/p')
   worst=$(echo "$line" | sed -n 's/.*worst \([0-9.]*\) ms.*/\1/p')
-  printf "%-44s %10s fps median, worst %s ms, CPU %s ms/frame, RSS %s MB\n" "$label" "${fps:-?}" \
-    "${worst:-?}" "$cpu" "$((rss / 1024))"
+  rate=$(echo "$line" | sed -n 's/.*; \([0-9.]*\) frames a second.*/\1/p')
+  printf "%-44s %6s fps median, %6s frames/s, worst %s ms, CPU %s ms/frame, RSS %s MB\n" "$label" \
+    "${fps:-?}" "${rate:-?}" "${worst:-?}" "$cpu" "$((rss / 1024))"
 }
 
 stunt_rows=()

@@ -100,9 +100,16 @@ void Frontend::Impl::LogFrameReport() const {
         std::vector<float> sorted = reportIntervalsMs;
         std::sort(sorted.begin(), sorted.end());
         const float median = sorted[sorted.size() / 2];
+        // Frames drawn per second of the whole stretch: under a cap the median interval sits on the period
+        // and swings either side of it, while the count says whether the cadence held.
+        double totalMs = 0;
+        for (float ms : sorted)
+            totalMs += ms;
         Log::Info(
-            "Frame report after the first second: {} frames, median {:.2f} ms ({:.1f} fps), worst {:.1f} ms",
-            sorted.size(), median, median > 0 ? 1000 / median : 0, sorted.back());
+            "Frame report after the first second: {} frames, median {:.2f} ms ({:.1f} fps), worst {:.1f} ms; "
+            "{:.1f} frames a second over {:.1f} s",
+            sorted.size(), median, median > 0 ? 1000 / median : 0, sorted.back(),
+            totalMs > 0 ? static_cast<double>(sorted.size()) * 1000 / totalMs : 0, totalMs / 1000);
     }
     Log::Info("Frame report, pacing at the end: {}", PacingLine());
 }
