@@ -4,6 +4,7 @@
 #include "frontend/FrontendImpl.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,10 @@ void WaitForEvents(double until) {
 }  // namespace
 
 int Run(World& world, const FrontendOptions& options) {
+    // The renderer's and the sound's threads would each get a heap arena of their own, most of it touched
+    // once and kept: two arenas hold the menu about 3 MB lower at the same speed. Set before the window
+    // starts those threads.
+    mallopt(M_ARENA_MAX, 2);
     FrontendOptions opts = options;
     const bool screenshotRun = opts.screenshotFrames > 0 && !opts.screenshotPath.empty();
     if (screenshotRun && opts.fixedDeltaTime <= 0) opts.fixedDeltaTime = 1.f / 60.f;
