@@ -245,6 +245,50 @@ TEST_P(DerbyArenas, TheAutopilotsMatchEndsWithinTheClockByRealContacts) {
     }
 }
 
+// What the pilot remembers touching outlives nothing it touched: an object freed while touching the car
+// sends no contact end (under the sanitizers a pointer kept to it is read after it is freed), and a wrecked
+// car is let go at once.
+TEST(DerbyPilotContacts, ObjectsFreedOrWreckedWhileTouchingAreForgotten) {
+    LaunchOptions o;
+    o.headless = true;
+    o.adsMode = "off";
+    o.seed = 1;
+    Game g(std::move(o));
+    auto& w = g.world();
+    w.prefs().SetInt(Keys::CurrentLevel, 1);
+    w.prefs().SetInt(Keys::SelectedVehicle, kCar);
+    ASSERT_TRUE(g.Start("DerbyMode"));
+    GameManager::instance->currentMode = Mode::Derby;
+    w.Frame(1.f / 60);
+    DerbyModeIGM* m = DerbyModeIGM::instance;
+    ASSERT_TRUE(m && m->Player && !m->AICar.empty());
+    std::string error;
+    ASSERT_TRUE(Autopilot::Engage(*m->Player, std::nullopt, error)) << error;
+    m->startTheRace();
+    for (int i = 0; i < 600 && !m->startGame; ++i)
+        w.Frame(1.f / 60);
+    ASSERT_TRUE(m->startGame);
+    w.Frame(1.f / 60);
+    auto* pilot = m->Player->GetComponent<DerbyPilot>();
+    ASSERT_TRUE(pilot);
+
+    ht::GameObject& loose = w.CreateObject("loose wheel");
+    ht::GameObject* car = m->AICar.front();
+    ht::Collision hit;
+    for (ht::GameObject* other : {&loose, car}) {
+        hit.other = hit.otherCollider = other;
+        pilot->OnCollisionEnter(hit);
+    }
+    EXPECT_TRUE(pilot->Touching(car));
+    w.Destroy(loose);
+    // The car leaves the fight as a wreck does: out of the list of cars in play, freed later.
+    std::erase(m->AICar, car);
+    w.Destroy(*car, 0.5);
+    for (int i = 0; i < 60; ++i)
+        w.Frame(1.f / 60);
+    EXPECT_FALSE(pilot->Touching(car));
+}
+
 // The first arena is a fight a player wins: the autopilot, with the extra minutes on offer, wrecks all three
 // cars under most seeds, and the win pays.
 TEST(DerbyFirstArena, IsWonByTheAutopilotUnderMostSeeds) {

@@ -125,9 +125,15 @@ void DerbyPilot::OnDestroy() {
     hooked_ = false;
 }
 
+// Only the cars still in the fight are kept, and they are let go as soon as they leave it: an object freed
+// while touching this car (a wreck, a loose wheel, a rocket) sends no contact end, so a pointer to anything
+// else could be left dangling.
+bool DerbyPilot::InFight(const ht::GameObject* o) const {
+    return match_ && std::find(match_->AICar.begin(), match_->AICar.end(), o) != match_->AICar.end();
+}
+
 void DerbyPilot::OnCollisionEnter(const ht::Collision& c) {
-    if (c.other && std::find(touching_.begin(), touching_.end(), c.other) == touching_.end())
-        touching_.push_back(c.other);
+    if (c.other && InFight(c.other) && !Touching(c.other)) touching_.push_back(c.other);
 }
 
 void DerbyPilot::OnCollisionStay(const ht::Collision& c) {
@@ -616,7 +622,7 @@ void DerbyPilot::OnCarInput(ht::CarInput& input) {
     doing_ = Doing::Nothing;
     shoving_ = false;
     FireRockets();
-    std::erase_if(touching_, [](const ht::GameObject* o) { return !Available(o); });
+    std::erase_if(touching_, [this](const ht::GameObject* o) { return !InFight(o); });
     if (target_ && std::find(match_->AICar.begin(), match_->AICar.end(), target_) == match_->AICar.end())
         target_ = nullptr;
 

@@ -39,6 +39,8 @@ class DerbyPilot : public ht::Component, public ht::CarInputHook {
     void OnCollisionExit(const ht::Collision& c) override;
 
     Doing doing() const { return doing_; }
+    // Whether the car is touching `car`, one of the cars still in the fight.
+    bool Touching(const ht::GameObject* car) const;
     const ht::GameObject* target() const { return target_; }
     static void Describe(ht::TypeBuilder<DerbyPilot>&) {}
 
@@ -61,7 +63,7 @@ class DerbyPilot : public ht::Component, public ht::CarInputHook {
     ht::GameObject* PickTarget();
     // Where a push on `car` should send it: over the nearest open edge, or into the nearest wall.
     ht::Vec3 PushDirection(const ht::Vec3& at) const;
-    bool Touching(const ht::GameObject* car) const;
+    bool InFight(const ht::GameObject* o) const;
     void Avoid(Drive& d) const;
     void Dodge(Drive& d) const;
     ht::CarInput Steer(const Drive& d);
