@@ -51,26 +51,31 @@ void main() {
 }
 )";
 
-// Exactly twice the picture's size: every other window pixel lands on a texel's centre and the ones between
-// on the midpoint of two (four at the crossings), so an edge between texels leaves a single in-between
-// pixel, narrower than linear stretching leaves it (two, at a quarter and three quarters). The picture
-// moves by half a window pixel for it. The coordinates are interpolated as they are and the fragment does
-// one filtered fetch: the cheapest upscale a software rasteriser can run over the whole window.
-const char* const kDoubleVertex = R"(#version 330 core
-uniform vec2 uShift;  // half a window pixel, in texture coordinates
+// Exactly twice the picture's size, or the same size: every other window pixel (every pixel at the same
+// size) lands on a texel's centre and the ones between on the midpoint of two (four at the crossings), so
+// an edge between texels leaves a single in-between pixel, narrower than linear stretching leaves it (two,
+// at a quarter and three quarters). The picture moves by half a window pixel for it when doubled.
+// A software rasteriser runs this pass as a plain 8-bit copy or stretch (llvmpipe's linear path), which
+// costs a third of the same pass through its general shader code. That needs all of: a window without a
+// depth buffer, a picture stored in BGRA order (RenderTarget), a rectangle drawn as two triangles, a
+// coordinate interpolated as it is, and a fragment that is the texture's value as it is (assembling a
+// colour from its channels sends the pass down the general path, and on Mesa 22.3 swaps red and blue).
+const char* const kStretchVertex = R"(#version 330 core
+uniform vec2 uShift;  // half a window pixel when doubled, in texture coordinates
 out vec2 vUv;
+const vec2 kCorners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vec2 p = kCorners[gl_VertexID];
     vUv = p + uShift;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* const kDoubleFragment = R"(#version 330 core
+const char* const kStretchFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+void main() { fragColor = texture(uScene, vUv); }
 )";
 
 }  // namespace
@@ -82,10 +87,10 @@ PostProcess::~PostProcess() {
 bool PostProcess::Init() {
     ready_ = smooth_.Build("smooth edges", shaders::kFullScreenVertex, kSmoothFragment) &&
              upscale_.Build("upscale", shaders::kFullScreenVertex, kUpscaleFragment) &&
-             double_.Build("double upscale", kDoubleVertex, kDoubleFragment);
+             stretch_.Build("stretch", kStretchVertex, kStretchFragment);
     if (!ready_) return false;
     glGenVertexArrays(1, &vao_);
-    for (GlProgram* p : {&smooth_, &upscale_, &double_}) {
+    for (GlProgram* p : {&smooth_, &upscale_, &stretch_}) {
         p->Use();
         glUniform1i(p->Loc("uScene"), 0);
     }
@@ -134,17 +139,22 @@ void PostProcess::Present(const RenderTarget& scene, int screenWidth, int screen
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
-    if (sw * 2 == screenWidth && sh * 2 == screenHeight) {
-        double_.Use();
-        glUniform2f(double_.Loc("uShift"), 0.5f / static_cast<float>(screenWidth),
-                    0.5f / static_cast<float>(screenHeight));
+    glBindTexture(GL_TEXTURE_2D, picture);
+    const bool doubled = sw * 2 == screenWidth && sh * 2 == screenHeight;
+    if (doubled || !upscale) {
+        stretch_.Use();
+        const float shift = doubled ? 0.5f : 0.f;
+        glUniform2f(stretch_.Loc("uShift"), shift / static_cast<float>(screenWidth),
+                    shift / static_cast<float>(screenHeight));
+        glBindVertexArray(vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glBindVertexArray(0);
     } else {
         upscale_.Use();
         glUniform2f(upscale_.Loc("uSize"), static_cast<float>(sw), static_cast<float>(sh));
         glUniform1f(upscale_.Loc("uSharp"), sharpness);
+        DrawFullScreen();
     }
-    glBindTexture(GL_TEXTURE_2D, picture);
-    DrawFullScreen();
     glDepthMask(GL_TRUE);
 }
 

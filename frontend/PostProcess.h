@@ -30,7 +30,7 @@ class PostProcess {
 
   private:
     void DrawFullScreen();
-    GlProgram smooth_, upscale_, double_;
+    GlProgram smooth_, upscale_, stretch_;
     RenderTarget smoothed_;
     GLuint vao_ = 0;
     bool ready_ = false;

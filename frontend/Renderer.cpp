@@ -270,23 +270,22 @@ void Renderer::RenderWorld(World& world, int screenWidth, int screenHeight) {
     screen_.SetScreenSize(screenWidth, screenHeight);
     Camera* main = Camera::Main(world);
     if (main) {
-        // Below a render scale of 1, or to smooth its edges, the scene is drawn into a texture and then
+        // The scene is drawn into a texture with a depth buffer of its own (the window has none) and then
         // put on the screen (smoothed, and upscaled when smaller); the UI is drawn afterwards at the
         // screen's own resolution.
         const int sw = std::max(1, static_cast<int>(std::lround(screenWidth * quality_.renderScale)));
         const int sh = std::max(1, static_cast<int>(std::lround(screenHeight * quality_.renderScale)));
         const bool smooth = quality_.smoothEdges && post_.ready();
-        bool offscreen = sw < screenWidth || sh < screenHeight || smooth;
-        if (offscreen && (!scene_.valid() || scene_.kind() != RenderTarget::Kind::Texture2D ||
-                          scene_.width() != sw || scene_.height() != sh)) {
+        if (!scene_.valid() || scene_.kind() != RenderTarget::Kind::Texture2D || scene_.width() != sw ||
+            scene_.height() != sh) {
             sceneHeld_ = false;
             if (!scene_.CreateTexture2D(sw, sh) && !sceneWarned_) {
-                Log::Warn("Renderer: no {}x{} scene target, drawing at full resolution", sw, sh);
+                Log::Warn("Renderer: no {}x{} scene target, drawing straight to the window (without depth)",
+                          sw, sh);
                 sceneWarned_ = true;
             }
         }
-        offscreen = offscreen && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D;
-        if (!offscreen && scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D) scene_.Release();
+        const bool offscreen = scene_.valid() && scene_.kind() == RenderTarget::Kind::Texture2D;
         const bool reuse = offscreen && held && sceneHeld_;
         if (!reuse) {
             ViewDesc view = CameraView(

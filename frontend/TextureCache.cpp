@@ -2,6 +2,9 @@
 
 #include "engine/platform/Log.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ht::frontend {
 
 namespace {
@@ -19,6 +22,8 @@ TextureCache::~TextureCache() {
     for (auto& [key, e] : textures_)
         glDeleteTextures(1, &e.id);
     if (white_) glDeleteTextures(1, &white_);
+    for (auto& [radius, id] : corners_)
+        glDeleteTextures(1, &id);
 }
 
 GLuint TextureCache::white() {
@@ -30,6 +35,39 @@ GLuint TextureCache::white() {
         SetSampling(false);
     }
     return white_;
+}
+
+GLuint TextureCache::corner(int radius) {
+    radius = std::clamp(radius, 1, kMaxCornerRadius);
+    GLuint& id = corners_[radius];
+    if (id) return id;
+    // The circle's centre is the corner square's bottom-right point; each pixel's coverage from a 4x4
+    // grid of samples.
+    std::vector<unsigned char> px(static_cast<size_t>(radius) * radius * 4, 255);
+    const float r = static_cast<float>(radius);
+    for (int y = 0; y < radius; ++y) {
+        for (int x = 0; x < radius; ++x) {
+            int inside = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    const float dx = r - (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.f);
+                    const float dy = r - (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.f);
+                    inside += dx * dx + dy * dy <= r * r;
+                }
+            }
+            px[(static_cast<size_t>(y) * radius + x) * 4 + 3] = static_cast<unsigned char>(inside * 255 / 16);
+        }
+    }
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, radius, radius, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
 }
 
 GLuint TextureCache::Get(const std::shared_ptr<Sprite>& sprite, long long frame) {

@@ -21,6 +21,12 @@ class TextureCache {
     // A texture for the sprite; a white pixel for a missing or malformed sprite.
     GLuint Get(const std::shared_ptr<Sprite>& sprite, long long frame);
     GLuint white();
+    // The top-left corner of a rounded rectangle of `radius` window pixels (1..kMaxCornerRadius): white,
+    // its alpha how much of each pixel the quarter circle covers. Panels are drawn as five rectangles and
+    // four of these, flipped, rather than as a fan of thin triangles, which a software rasteriser pays
+    // dearly for.
+    GLuint corner(int radius);
+    static constexpr int kMaxCornerRadius = 96;
     void Collect(long long frame, long long maxIdleFrames = 600);
     size_t size() const { return textures_.size(); }
     // Moves whenever pixels are uploaded (a picture may change under the same texture name).
@@ -35,6 +41,7 @@ class TextureCache {
     };
     std::unordered_map<const Sprite*, Entry> textures_;
     GLuint white_ = 0;
+    std::unordered_map<int, GLuint> corners_;
     long long uploads_ = 0;
 };
 

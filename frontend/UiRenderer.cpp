@@ -90,6 +90,22 @@ std::vector<Vec2> RadialFan(const Rect& r, float amount) {
     return pts;
 }
 
+// A plain panel with rounded corners, from `a` (top left) to `b`: three bands and four corner pictures, all
+// of them rectangles, none overlapping.
+void DrawRoundedPanel(ImDrawList* list, ImVec2 a, ImVec2 b, float r, TextureCache& textures, ImU32 col) {
+    const ImTextureID white = Tex(textures.white());
+    const ImTextureID corner = Tex(textures.corner(static_cast<int>(std::ceil(r))));
+    const ImVec2 uv(0.5f, 0.5f);
+    list->AddImage(white, {a.x + r, a.y}, {b.x - r, a.y + r}, uv, uv, col);
+    if (b.y - a.y > 2 * r) list->AddImage(white, {a.x, a.y + r}, {b.x, b.y - r}, uv, uv, col);
+    list->AddImage(white, {a.x + r, b.y - r}, {b.x - r, b.y}, uv, uv, col);
+    // The corner picture is the top-left one; the others flip it.
+    list->AddImage(corner, a, {a.x + r, a.y + r}, {0, 0}, {1, 1}, col);
+    list->AddImage(corner, {b.x - r, a.y}, {b.x, a.y + r}, {1, 0}, {0, 1}, col);
+    list->AddImage(corner, {a.x, b.y - r}, {a.x + r, b.y}, {0, 1}, {1, 0}, col);
+    list->AddImage(corner, {b.x - r, b.y - r}, b, {1, 1}, {0, 0}, col);
+}
+
 void DrawImage(ImDrawList* list, const UiNode& node, const Mapping& map, const Image& img, Color color,
                float extraRotation, TextureCache& textures, long long frame) {
     if (color.a <= 0.001f) return;
@@ -131,7 +147,9 @@ void DrawImage(ImDrawList* list, const UiNode& node, const Mapping& map, const I
         ImVec2 uv1((r.max.x - uvRect.min.x) / s.x, 1 - (r.min.y - uvRect.min.y) / s.y);
         float rounding = img.cornerRadius * map.frame->scale * m.toCanvas.m[0][0];
         rounding = std::min({rounding, (b.x - a.x) * 0.5f, (b.y - a.y) * 0.5f});
-        if (rounding > 0.5f) {
+        if (rounding > 0.5f && tex == textures.white() && rounding <= TextureCache::kMaxCornerRadius) {
+            DrawRoundedPanel(list, a, b, rounding, textures, col);
+        } else if (rounding > 0.5f) {
             list->AddImageRounded(Tex(tex), a, b, uv0, uv1, col, rounding);
         } else {
             list->AddImage(Tex(tex), a, b, uv0, uv1, col);

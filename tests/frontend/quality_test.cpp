@@ -119,7 +119,7 @@ TEST(Quality, SceneBelowWindowResolutionStillFillsTheWindow) {
             test::CountPixels(screen, 0, 0, 320, 180, [](test::Rgb c) { return c.r > 200 && c.b < 60; });
         EXPECT_EQ(red, 320 * 180);
 
-        // Back to full resolution: drawn straight to the window.
+        // Back to full resolution: drawn at the window's size, then put on it.
         RenderQuality high = low;
         high.renderScale = 1;
         ASSERT_TRUE(renderer.SetQuality(high));
@@ -194,6 +194,51 @@ TEST(Quality, SmoothingSoftensStairStepsAndTheUpscaleKeepsEdgesNarrow) {
         }
         EXPECT_EQ(greyPlain, 0);
         EXPECT_GT(greySmoothed, 40) << greySmoothed;
+    }
+    window.Close();
+}
+
+// The ways a picture reaches the window (doubled, the same size, stretched by another factor, with and
+// without smoothing) keep its colours: red stays red and blue stays blue. (A software rasteriser's fast
+// copy takes pictures in the window's channel order; a mix-up there swaps red and blue.)
+TEST(Quality, EveryWayOfPresentingThePictureKeepsItsColours) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window;
+    WindowConfig wc;
+    wc.width = 320;
+    wc.height = 180;
+    ASSERT_TRUE(window.Open(wc));
+    {
+        PostProcess post;
+        ASSERT_TRUE(post.Init());
+        struct Case {
+            int w, h;
+            bool smooth;
+        };
+        for (Case c : {Case{160, 90, false}, Case{160, 90, true}, Case{320, 180, false}, Case{320, 180, true},
+                       Case{240, 135, false}}) {
+            SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.smooth ? " smoothed" : ""));
+            RenderTarget picture;
+            ASSERT_TRUE(picture.CreateTexture2D(c.w, c.h));
+            picture.Bind();
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, c.w / 2, c.h);
+            glClearColor(0.9f, 0.1f, 0.05f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glScissor(c.w / 2, 0, c.w - c.w / 2, c.h);
+            glClearColor(0.05f, 0.2f, 0.95f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+            post.Present(picture, 320, 180, c.smooth);
+            Pixels shot = ReadFramebuffer(320, 180);
+            const test::Rgb left = test::PixelAt(shot, 40, 90), right = test::PixelAt(shot, 280, 90);
+            EXPECT_NEAR(left.r, 230, 3);
+            EXPECT_NEAR(left.g, 26, 3);
+            EXPECT_NEAR(left.b, 13, 3);
+            EXPECT_NEAR(right.r, 13, 3);
+            EXPECT_NEAR(right.g, 51, 3);
+            EXPECT_NEAR(right.b, 242, 3);
+        }
     }
     window.Close();
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace ht::frontend {
@@ -260,6 +261,52 @@ TEST(UiDrawing, FillMethodsCoverTheRightPartOfTheImage) {
         EXPECT_GT(at(c.filled).g, 200);
         EXPECT_LT(at(c.empty).g, 40);
     }
+}
+
+// A plain panel with rounded corners: outside the arcs the background shows, the arcs are soft, and a
+// half-transparent panel is one even colour right up to its edges (its pieces neither overlap nor leave
+// gaps).
+TEST(UiDrawing, RoundedPanelsAreRoundSoftEdgedAndEven) {
+    World world;
+    GameObject& cam = world.CreateObject("Camera");
+    cam.AddComponent<Camera>().backgroundColor = Color::Black();
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& panel = world.CreateObject("Panel", &canvas.transform());
+    panel.AddComponent<RectTransform>().sizeDelta = {400, 200};  // window pixels 440..840 x 260..460
+    auto& image = panel.AddComponent<Image>();
+    image.color = Color(1, 1, 1, 0.5f);
+    image.cornerRadius = 40;
+    auto fe = Frontend::Create(world, test::TestOptions("rounded"));
+    ASSERT_TRUE(fe);
+    fe->RequestCapture();
+    fe->Frame(1 / 60.f);
+    auto p = fe->TakeCapture();
+    ASSERT_TRUE(p);
+    for (auto [x, y] : {std::pair{441, 261}, {838, 261}, {441, 458}, {838, 458}})
+        EXPECT_LT(PixelAt(*p, x, y).g, 10) << "outside the arc at " << x << "," << y;
+    // Bands, corner pieces and the lines where they meet, up to a pixel from the edges.
+    for (auto [x, y] : {std::pair{640, 261},
+                        {640, 300},
+                        {640, 360},
+                        {441, 360},
+                        {838, 360},
+                        {470, 290},
+                        {480, 300},
+                        {479, 299},
+                        {800, 299},
+                        {800, 300},
+                        {470, 430},
+                        {810, 430},
+                        {640, 458}})
+        EXPECT_NEAR(PixelAt(*p, x, y).g, 128, 4) << "at " << x << "," << y;
+    // Along the diagonal from the top-left corner the arc blends in rather than stepping.
+    int blended = 0;
+    for (int k = 0; k < 30; ++k) {
+        const int g = PixelAt(*p, 440 + k, 260 + k).g;
+        blended += g > 20 && g < 108;
+    }
+    EXPECT_GE(blended, 1);
 }
 
 // Unchanged texts are drawn from cached pictures; those look like the texts drawn glyph by glyph and follow
