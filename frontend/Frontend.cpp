@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -66,6 +67,7 @@ Frontend::Impl::~Impl() {
     audio.Close();
     renderer.reset();
     if (imguiGl) uiRenderer.textCache().Release();
+    if (imguiGl) uiComposite.Release();
     if (imguiGl) fonts.ReleaseTexture();
     if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
     if (imguiSdl) ImGui_ImplSDL2_Shutdown();
@@ -105,12 +107,17 @@ void Frontend::Impl::LogFrameReport() const {
         double totalMs = 0;
         for (float ms : sorted)
             totalMs += ms;
+        const float p90 = sorted[sorted.size() * 9 / 10], p99 = sorted[sorted.size() * 99 / 100];
         Log::Info(
             "Frame report after the first second: {} frames, median {:.2f} ms ({:.1f} fps), worst {:.1f} ms; "
-            "{:.1f} frames a second over {:.1f} s",
+            "{:.1f} frames a second over {:.1f} s; 90th percentile {:.1f} ms, 99th {:.1f} ms",
             sorted.size(), median, median > 0 ? 1000 / median : 0, sorted.back(),
-            totalMs > 0 ? static_cast<double>(sorted.size()) * 1000 / totalMs : 0, totalMs / 1000);
+            totalMs > 0 ? static_cast<double>(sorted.size()) * 1000 / totalMs : 0, totalMs / 1000, p90, p99);
     }
+    if (uiCached)
+        Log::Info("Frame report, UI: drawn {} times in {} frames, {} tiles of {}x{} copied in the last",
+                  uiComposite.redraws(), frames, uiComposite.tilesCopied(), UiComposite::kTile,
+                  UiComposite::kTile);
     Log::Info("Frame report, pacing at the end: {}", PacingLine());
 }
 
@@ -143,6 +150,8 @@ bool Frontend::Impl::Open() {
     imguiSdl = ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.glContext());
     imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
     uiRenderer.textCache().SetEnabled(imguiGl);
+    if (const char* v = std::getenv("HT_UI_CACHE"); v && std::strcmp(v, "0") == 0) uiCached = false;
+    if (imguiGl && uiCached) uiCached = uiComposite.Init();
     if (!imguiSdl || !imguiGl) {
         Log::Error("Front end: ImGui could not start on this window");
         return false;
@@ -457,7 +466,8 @@ std::uint64_t Frontend::Impl::BuildUi() {
     h.Add(HashDrawData(*ImGui::GetDrawData()));
     h.Add(uiRenderer.textCache().renders());
     h.Add(renderer->textures().uploads());
-    return h.value();
+    uiSignature = h.value();
+    return uiSignature;
 }
 
 void Frontend::Impl::RenderUi() {
@@ -469,7 +479,13 @@ void Frontend::Impl::RenderUi() {
     const bool timed = renderer->profiling();
     if (timed) glFinish();
     const auto uiStart = std::chrono::steady_clock::now();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* drawData = ImGui::GetDrawData();
+    if (uiCached) {
+        uiComposite.Draw(*drawData, uiSignature, dw, dh,
+                         [drawData] { ImGui_ImplOpenGL3_RenderDrawData(drawData); });
+    } else {
+        ImGui_ImplOpenGL3_RenderDrawData(drawData);
+    }
     if (timed) {
         glFinish();
         reportUiMs +=

@@ -10,6 +10,7 @@
 #include "frontend/Renderer.h"
 #include "frontend/Settings.h"
 #include "frontend/SettingsWindow.h"
+#include "frontend/UiComposite.h"
 #include "frontend/UiInteraction.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/Window.h"
@@ -42,6 +43,10 @@ struct Frontend::Impl {
     Fonts fonts;
     UiLayout layout;
     UiRenderer uiRenderer;
+    // The UI drawn again only when it changes (HT_UI_CACHE=0: every frame, straight to the window).
+    UiComposite uiComposite;
+    bool uiCached = true;
+    std::uint64_t uiSignature = 0;
     UiInteraction ui;
     InputDevices input;
     AudioMixer audio;

@@ -18,10 +18,11 @@ class RenderTarget {
     // A default-constructed target is the window's framebuffer; its size follows the drawable size.
     void SetScreenSize(int w, int h);
 
-    // Colour (8 bits a channel, mipmapped when asked) with a depth buffer; false when the driver refuses the
-    // framebuffer. The colour is stored in the window's order (blue, green, red, alpha), so that putting the
-    // picture on the window is a straight copy for a software rasteriser (llvmpipe's 8-bit path).
-    bool CreateTexture2D(int w, int h, bool mipmaps = false);
+    // Colour (8 bits a channel, mipmapped when asked) with a depth buffer unless told not; false when the
+    // driver refuses the framebuffer. The colour is stored in the window's order (blue, green, red, alpha),
+    // so that putting the picture on the window is a straight copy for a software rasteriser (llvmpipe's
+    // 8-bit path).
+    bool CreateTexture2D(int w, int h, bool mipmaps = false, bool depth = true);
     // Six square RGBA8 faces sharing one depth buffer; bind a face with Bind(face).
     bool CreateCube(int size);
     // A depth-only texture (shadow maps), read back in shaders with texelFetch.

@@ -309,6 +309,82 @@ TEST(UiDrawing, RoundedPanelsAreRoundSoftEdgedAndEven) {
     EXPECT_GE(blended, 1);
 }
 
+// The UI is kept as a picture and drawn again only when it changes: every frame it looks as the UI drawn
+// straight to the window does (half-transparent panels included), also after a panel moves, changes colour
+// or goes away and a text is hidden.
+TEST(UiDrawing, TheKeptUiPictureLooksAsDrawnStraightAndFollowsChanges) {
+    auto capture = [](bool kept) {
+        if (kept) {
+            ::unsetenv("HT_UI_CACHE");
+        } else {
+            ::setenv("HT_UI_CACHE", "0", 1);
+        }
+        World world;
+        GameObject& cam = world.CreateObject("Camera");
+        cam.AddComponent<Camera>().backgroundColor = {0.2f, 0.5f, 0.3f, 1};
+        GameObject& canvas = world.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        auto panel = [&](const char* name, Vec2 at, Vec2 size, Color c, float radius) -> GameObject& {
+            GameObject& o = world.CreateObject(name, &canvas.transform());
+            auto& rt = o.AddComponent<RectTransform>();
+            rt.sizeDelta = size;
+            rt.SetAnchoredPosition(at);
+            auto& img = o.AddComponent<Image>();
+            img.color = c;
+            img.cornerRadius = radius;
+            return o;
+        };
+        GameObject& glass = panel("Glass", {-300, 150}, {360, 160}, {0.1f, 0.1f, 0.2f, 0.6f}, 24);
+        GameObject& button = panel("Button", {350, -200}, {300, 90}, {1, 0.6f, 0.1f, 1}, 20);
+        GameObject& label = world.CreateObject("Label", &button.transform());
+        label.AddComponent<RectTransform>().sizeDelta = {300, 90};
+        auto& text = label.AddComponent<Text>();
+        text.text = "SKIP INTRO";
+        text.fontSize = 36;
+        text.bold = true;
+        auto fe = Frontend::Create(world, test::TestOptions(kept ? "uikept" : "uistraight"));
+        std::vector<Pixels> shots;
+        if (!fe) return shots;
+        auto shoot = [&] {
+            fe->RequestCapture();
+            fe->Frame(1 / 60.f);
+            if (auto p = fe->TakeCapture()) shots.push_back(std::move(*p));
+        };
+        for (int i = 0; i < 3; ++i)
+            fe->Frame(1 / 60.f);
+        shoot();
+        shoot();  // unchanged: the kept picture
+        glass.GetComponent<RectTransform>()->SetAnchoredPosition({100, 250});
+        button.GetComponent<Image>()->color = {0.2f, 0.4f, 1, 0.8f};
+        shoot();
+        text.SetEnabled(false);
+        glass.SetActive(false);
+        shoot();
+        fe->Frame(1 / 60.f);
+        shoot();
+        ::unsetenv("HT_UI_CACHE");
+        return shots;
+    };
+    const auto straight = capture(false), kept = capture(true);
+    ASSERT_EQ(straight.size(), 5u);
+    ASSERT_EQ(kept.size(), 5u);
+    for (size_t k = 0; k < straight.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Pixels &a = straight[k], &b = kept[k];
+        int worst = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                Rgb p = PixelAt(a, x, y), q = PixelAt(b, x, y);
+                worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            }
+        EXPECT_LE(worst, 3);
+    }
+    // The changes show: where the glass panel was, the background; the button turned blue.
+    EXPECT_LT(PixelAt(kept[0], 340, 210).g, 100);
+    EXPECT_NEAR(PixelAt(kept[2], 340, 210).g, 128, 3);
+    EXPECT_GT(PixelAt(kept[2], 1000, 560).b, 200);
+}
+
 // Unchanged texts are drawn from cached pictures; those look like the texts drawn glyph by glyph and follow
 // every change of the text.
 TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {

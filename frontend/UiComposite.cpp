@@ -1,0 +1,199 @@
+#include "frontend/UiComposite.h"
+
+#include "engine/platform/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ht::frontend {
+namespace {
+
+const char* const kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;  // window pixels, origin bottom left
+layout(location = 1) in vec2 aUv;
+uniform vec2 uSize;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPos / uSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The kept picture holds colours already multiplied by their alpha (the UI drawn over transparent black
+// with the usual blending), so it goes over the scene with ONE, ONE_MINUS_SRC_ALPHA. The fragment is the
+// texture's value as it is, which is what llvmpipe's linear path takes.
+const char* const kFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uUi;
+out vec4 fragColor;
+void main() { fragColor = texture(uUi, vUv); }
+)";
+
+}  // namespace
+
+UiComposite::~UiComposite() {
+    Release();
+}
+
+void UiComposite::Release() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    vbo_ = vao_ = 0;
+    picture_.Release();
+    valid_ = false;
+}
+
+bool UiComposite::Init() {
+    ready_ = program_.Build("ui composite", kVertex, kFragment);
+    if (!ready_) return false;
+    program_.Use();
+    glUniform1i(program_.Loc("uUi"), 0);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return true;
+}
+
+bool UiComposite::Prepare(const ImDrawData& data, std::uint64_t signature, int width, int height) {
+    if (!ready_ || width <= 0 || height <= 0) return false;
+    if (!picture_.valid() || picture_.kind() != RenderTarget::Kind::Texture2D || width != width_ ||
+        height != height_) {
+        valid_ = false;
+        if (!picture_.CreateTexture2D(width, height, false, false)) {
+            Log::Warn("UI: no {}x{} picture to keep, drawing the UI every frame", width, height);
+            picture_.Release();
+            ready_ = false;
+            return false;
+        }
+        glBindTexture(GL_TEXTURE_2D, picture_.texture());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        width_ = width;
+        height_ = height;
+        tilesX_ = (width + kTile - 1) / kTile;
+        tilesY_ = (height + kTile - 1) / kTile;
+    }
+    redraw_ = !valid_ || signature != signature_;
+    if (redraw_) {
+        signature_ = signature;
+        valid_ = true;
+        CoverTiles(data);
+    }
+    return true;
+}
+
+void UiComposite::CoverTiles(const ImDrawData& data) {
+    covered_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), 0);
+    const float sx = data.FramebufferScale.x, sy = data.FramebufferScale.y;
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+        const ImDrawList& list = *data.CmdLists[l];
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.ElemCount == 0 || cmd.UserCallback) continue;
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+                const ImDrawVert& v = list.VtxBuffer[static_cast<int>(
+                    cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset + i)])];
+                x0 = std::min(x0, v.pos.x);
+                y0 = std::min(y0, v.pos.y);
+                x1 = std::max(x1, v.pos.x);
+                y1 = std::max(y1, v.pos.y);
+            }
+            x0 = std::max(x0, cmd.ClipRect.x);
+            y0 = std::max(y0, cmd.ClipRect.y);
+            x1 = std::min(x1, cmd.ClipRect.z);
+            y1 = std::min(y1, cmd.ClipRect.w);
+            if (x1 <= x0 || y1 <= y0) continue;
+            // Window pixels from the top, then tiles counted from the bottom row (GL's origin); a pixel
+            // of margin for the edges' blending.
+            const float px0 = (x0 - data.DisplayPos.x) * sx - 1, px1 = (x1 - data.DisplayPos.x) * sx + 1;
+            const float py0 = (y0 - data.DisplayPos.y) * sy - 1, py1 = (y1 - data.DisplayPos.y) * sy + 1;
+            const int tx0 = std::clamp(static_cast<int>(std::floor(px0 / kTile)), 0, tilesX_ - 1);
+            const int tx1 = std::clamp(static_cast<int>(std::floor(px1 / kTile)), 0, tilesX_ - 1);
+            const int gy0 = std::clamp(
+                static_cast<int>(std::floor((static_cast<float>(height_) - py1) / kTile)), 0, tilesY_ - 1);
+            const int gy1 = std::clamp(
+                static_cast<int>(std::floor((static_cast<float>(height_) - py0) / kTile)), 0, tilesY_ - 1);
+            for (int ty = gy0; ty <= gy1; ++ty)
+                for (int tx = tx0; tx <= tx1; ++tx)
+                    covered_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) +
+                             static_cast<size_t>(tx)] = 1;
+        }
+    }
+    // Runs of covered tiles along each row, as rectangles of two triangles.
+    quads_.clear();
+    tilesCopied_ = 0;
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    for (int ty = 0; ty < tilesY_; ++ty) {
+        for (int tx = 0; tx < tilesX_;) {
+            if (!covered_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (
+                end < tilesX_ &&
+                covered_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(end)])
+                ++end;
+            tilesCopied_ += end - tx;
+            const float x0 = static_cast<float>(tx * kTile),
+                        x1 = std::min(w, static_cast<float>(end * kTile));
+            const float y0 = static_cast<float>(ty * kTile),
+                        y1 = std::min(h, static_cast<float>((ty + 1) * kTile));
+            const float corners[6][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}};
+            for (const auto& c : corners) {
+                quads_.push_back(c[0]);
+                quads_.push_back(c[1]);
+                quads_.push_back(c[0] / w);
+                quads_.push_back(c[1] / h);
+            }
+            tx = end;
+        }
+    }
+}
+
+void UiComposite::BeginRedraw() {
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &savedFbo_);
+    picture_.Bind();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++redraws_;
+}
+
+void UiComposite::EndRedraw() {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFbo_));
+    glViewport(0, 0, width_, height_);
+}
+
+void UiComposite::Composite() {
+    if (quads_.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.Use();
+    glUniform2f(program_.Loc("uSize"), static_cast<float>(width_), static_cast<float>(height_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture_.texture());
+    glBindSampler(0, 0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(float)), quads_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads_.size() / 4));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace ht::frontend
