@@ -58,8 +58,8 @@ void main() {
 // A software rasteriser runs this pass as a plain 8-bit copy or stretch (llvmpipe's linear path), which
 // costs a third of the same pass through its general shader code. That needs all of: a window without a
 // depth buffer, a picture stored in BGRA order (RenderTarget), a rectangle drawn as two triangles, a
-// coordinate interpolated as it is, and a fragment that is the texture's value as it is (assembling a
-// colour from its channels sends the pass down the general path, and on Mesa 22.3 swaps red and blue).
+// coordinate interpolated as it is, and a fragment that is the texture's value as it is
+// (shaders::kPictureFragment).
 const char* const kStretchVertex = R"(#version 330 core
 uniform vec2 uShift;  // half a window pixel when doubled, in texture coordinates
 out vec2 vUv;
@@ -71,13 +71,6 @@ void main() {
 }
 )";
 
-const char* const kStretchFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uScene;
-out vec4 fragColor;
-void main() { fragColor = texture(uScene, vUv); }
-)";
-
 }  // namespace
 
 PostProcess::~PostProcess() {
@@ -87,12 +80,13 @@ PostProcess::~PostProcess() {
 bool PostProcess::Init() {
     ready_ = smooth_.Build("smooth edges", shaders::kFullScreenVertex, kSmoothFragment) &&
              upscale_.Build("upscale", shaders::kFullScreenVertex, kUpscaleFragment) &&
-             stretch_.Build("stretch", kStretchVertex, kStretchFragment);
+             stretch_.Build("stretch", kStretchVertex, shaders::kPictureFragment);
     if (!ready_) return false;
     glGenVertexArrays(1, &vao_);
     for (GlProgram* p : {&smooth_, &upscale_, &stretch_}) {
         p->Use();
         glUniform1i(p->Loc("uScene"), 0);
+        glUniform1i(p->Loc("uPicture"), 0);
     }
     return true;
 }
@@ -117,7 +111,8 @@ void PostProcess::Present(const RenderTarget& scene, int screenWidth, int screen
     if (smoothEdges) {
         if (upscale && (smoothed_.width() != sw || smoothed_.height() != sh || !smoothed_.valid() ||
                         smoothed_.kind() != RenderTarget::Kind::Texture2D)) {
-            if (!smoothed_.CreateTexture2D(sw, sh)) Log::Warn("Post-processing: no {}x{} target", sw, sh);
+            if (!smoothed_.CreateTexture2D(sw, sh, false, false))
+                Log::Warn("Post-processing: no {}x{} target", sw, sh);
         }
         const bool direct =
             !upscale || !smoothed_.valid() || smoothed_.kind() != RenderTarget::Kind::Texture2D;

@@ -232,6 +232,13 @@ void main() {
 }
 )";
 
+const char* const kPictureFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
 const char* const kUpscaleFragment = R"(#version 330 core
 uniform sampler2D uScene;
 in vec2 vUv;

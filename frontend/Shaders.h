@@ -22,6 +22,10 @@ extern const char* const kFullScreenVertex;
 // The scene drawn below the window's resolution, stretched over it (bilinear) on the full-screen triangle:
 // on a software rasteriser several times cheaper than a filtered framebuffer blit.
 extern const char* const kUpscaleFragment;
+// A picture's texel as it is at `vUv` (sampler uPicture). A pass-through fragment like this is what lets
+// llvmpipe copy or stretch a picture on its 8-bit path (assembling the colour from its channels does not,
+// and on Mesa 22.3 swaps red and blue there).
+extern const char* const kPictureFragment;
 // The per-vertex sky: directions with colours (premultiplied where blended), at the far plane.
 extern const char* const kSkyDomeVertex;
 extern const char* const kSkyDomeFragment;

@@ -1,4 +1,5 @@
 #include "frontend/UiComposite.h"
+#include "frontend/Shaders.h"
 
 #include "engine/platform/Log.h"
 
@@ -19,16 +20,6 @@ void main() {
 }
 )";
 
-// The kept picture holds colours already multiplied by their alpha (the UI drawn over transparent black
-// with the usual blending), so it goes over the scene with ONE, ONE_MINUS_SRC_ALPHA. The fragment is the
-// texture's value as it is, which is what llvmpipe's linear path takes.
-const char* const kFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uUi;
-out vec4 fragColor;
-void main() { fragColor = texture(uUi, vUv); }
-)";
-
 }  // namespace
 
 UiComposite::~UiComposite() {
@@ -44,10 +35,12 @@ void UiComposite::Release() {
 }
 
 bool UiComposite::Init() {
-    ready_ = program_.Build("ui composite", kVertex, kFragment);
+    // The kept picture holds colours already multiplied by their alpha (the UI drawn over transparent black
+    // with the usual blending), so it goes over the scene with ONE, ONE_MINUS_SRC_ALPHA.
+    ready_ = program_.Build("ui composite", kVertex, shaders::kPictureFragment);
     if (!ready_) return false;
     program_.Use();
-    glUniform1i(program_.Loc("uUi"), 0);
+    glUniform1i(program_.Loc("uPicture"), 0);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);

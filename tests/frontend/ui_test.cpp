@@ -263,6 +263,33 @@ TEST(UiDrawing, FillMethodsCoverTheRightPartOfTheImage) {
     }
 }
 
+// The largest difference of any channel between two pictures of one size.
+int WorstDifference(const Pixels& a, const Pixels& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            Rgb p = PixelAt(a, x, y), q = PixelAt(b, x, y);
+            worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    return worst;
+}
+
+// Draws a frame and keeps its picture.
+void Shoot(Frontend& fe, std::vector<Pixels>& shots) {
+    fe.RequestCapture();
+    fe.Frame(1 / 60.f);
+    if (auto p = fe.TakeCapture()) shots.push_back(std::move(*p));
+}
+
+// Turns one of the front end's caches off ("0") or back on for the front ends made after it.
+void CacheSwitch(const char* variable, bool on) {
+    if (on) {
+        ::unsetenv(variable);
+    } else {
+        ::setenv(variable, "0", 1);
+    }
+}
+
 // A plain panel with rounded corners: outside the arcs the background shows, the arcs are soft, and a
 // half-transparent panel is one even colour right up to its edges (its pieces neither overlap nor leave
 // gaps).
@@ -314,11 +341,7 @@ TEST(UiDrawing, RoundedPanelsAreRoundSoftEdgedAndEven) {
 // or goes away and a text is hidden.
 TEST(UiDrawing, TheKeptUiPictureLooksAsDrawnStraightAndFollowsChanges) {
     auto capture = [](bool kept) {
-        if (kept) {
-            ::unsetenv("HT_UI_CACHE");
-        } else {
-            ::setenv("HT_UI_CACHE", "0", 1);
-        }
+        CacheSwitch("HT_UI_CACHE", kept);
         World world;
         GameObject& cam = world.CreateObject("Camera");
         cam.AddComponent<Camera>().backgroundColor = {0.2f, 0.5f, 0.3f, 1};
@@ -345,11 +368,7 @@ TEST(UiDrawing, TheKeptUiPictureLooksAsDrawnStraightAndFollowsChanges) {
         auto fe = Frontend::Create(world, test::TestOptions(kept ? "uikept" : "uistraight"));
         std::vector<Pixels> shots;
         if (!fe) return shots;
-        auto shoot = [&] {
-            fe->RequestCapture();
-            fe->Frame(1 / 60.f);
-            if (auto p = fe->TakeCapture()) shots.push_back(std::move(*p));
-        };
+        auto shoot = [&] { Shoot(*fe, shots); };
         for (int i = 0; i < 3; ++i)
             fe->Frame(1 / 60.f);
         shoot();
@@ -368,17 +387,8 @@ TEST(UiDrawing, TheKeptUiPictureLooksAsDrawnStraightAndFollowsChanges) {
     const auto straight = capture(false), kept = capture(true);
     ASSERT_EQ(straight.size(), 5u);
     ASSERT_EQ(kept.size(), 5u);
-    for (size_t k = 0; k < straight.size(); ++k) {
-        SCOPED_TRACE(k);
-        const Pixels &a = straight[k], &b = kept[k];
-        int worst = 0;
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) {
-                Rgb p = PixelAt(a, x, y), q = PixelAt(b, x, y);
-                worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-            }
-        EXPECT_LE(worst, 3);
-    }
+    for (size_t k = 0; k < straight.size(); ++k)
+        EXPECT_LE(WorstDifference(straight[k], kept[k]), 3) << "picture " << k;
     // The changes show: where the glass panel was, the background; the button turned blue.
     EXPECT_LT(PixelAt(kept[0], 340, 210).g, 100);
     EXPECT_NEAR(PixelAt(kept[2], 340, 210).g, 128, 3);
@@ -414,11 +424,7 @@ TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {
         {"00", {1, 0.8f, 0.1f, 1}, 32, false, true, {-400, -250}, {200, 80}},
     };
     auto capture = [&](bool cached) {
-        if (cached) {
-            ::unsetenv("HT_TEXT_CACHE");
-        } else {
-            ::setenv("HT_TEXT_CACHE", "0", 1);
-        }
+        CacheSwitch("HT_TEXT_CACHE", cached);
         World world;
         GameObject& cam = world.CreateObject("Camera");
         cam.AddComponent<Camera>().backgroundColor = {0.35f, 0.45f, 0.6f, 1};
@@ -441,11 +447,7 @@ TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {
         auto fe = Frontend::Create(world, test::TestOptions("textcache"));
         std::vector<Pixels> shots;
         if (!fe) return shots;
-        auto shoot = [&] {
-            fe->RequestCapture();
-            fe->Frame(1 / 60.f);
-            if (auto p = fe->TakeCapture()) shots.push_back(std::move(*p));
-        };
+        auto shoot = [&] { Shoot(*fe, shots); };
         for (int i = 0; i < 3; ++i)
             fe->Frame(1 / 60.f);
         shoot();
