@@ -43,9 +43,18 @@ uniform float uGloss;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColor[4];
-out vec3 vAmbient;  // light that shadows do not take away
-out vec3 vDirect;   // the sun's diffuse light
+uniform vec4 uColor;
+uniform vec3 uEmission;
+// Lit per vertex, everything that does not change across a face is worked out here: the colour times the
+// light that shadows do not take away (plus the emission), the colour times the sun's light (plus the
+// highlight), unless a texture or a reflection comes between them. A software rasteriser pays for every
+// value a fragment reads and every operation on it.
+out vec4 vLitAmbient;  // rgb, and the colour's alpha
+out vec3 vLitDirect;
+#if defined(TEXTURE) || defined(MIRROR) || defined(CUBE)
+#define LIGHT_APART  // the texture or the reflection comes between the light and the highlight
 out vec3 vSpecular;
+#endif
 #endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
@@ -60,7 +69,7 @@ void main() {
     float ndl = dot(n, uToLight);
     vec3 h = normalize(uToLight + normalize(toCamera));
     float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uSpecular * smoothstep(0.0, 0.2, ndl);
-    vAmbient = uAmbient * (0.85 + 0.15 * n.y);
+    vec3 vAmbient = uAmbient * (0.85 + 0.15 * n.y);
 #ifdef POINTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - world.xyz;
@@ -69,8 +78,17 @@ void main() {
         vAmbient += uPointColor[i] * max(dot(n, d / max(len, 1e-4)), 0.0) * att * att;
     }
 #endif
-    vDirect = uLightColor * max(ndl, 0.0);
-    vSpecular = uLightColor * highlight;
+    vec4 tint = aColor * uColor;
+    vec3 direct = uLightColor * max(ndl, 0.0);
+    vec3 specular = uLightColor * highlight;
+#ifdef LIGHT_APART
+    vLitAmbient = vec4(tint.rgb * vAmbient, tint.a);
+    vLitDirect = tint.rgb * direct;
+    vSpecular = specular;
+#else
+    vLitAmbient = vec4(tint.rgb * vAmbient + uEmission, tint.a);
+    vLitDirect = tint.rgb * direct + specular;
+#endif
 #endif
     // Offsetting along the normal keeps lit faces free of shadow acne without detaching contact shadows.
     vShadow = uShadowMat * vec4(world.xyz + vNormal * uShadowNormalBias, 1.0);
@@ -108,9 +126,12 @@ uniform int uPointCount;
 uniform vec4 uPointPos[4];  // xyz, range
 uniform vec3 uPointColor[4];
 #if defined(VERTEX_LIGHT) && defined(LIT)
-in vec3 vAmbient;
-in vec3 vDirect;
+in vec4 vLitAmbient;
+in vec3 vLitDirect;
+#if defined(TEXTURE) || defined(MIRROR) || defined(CUBE)
+#define LIGHT_APART
 in vec3 vSpecular;
+#endif
 #endif
 #ifdef MIRROR
 in vec4 vMirror;
@@ -124,7 +145,7 @@ uniform float uCubeStrength;
 out vec4 fragColor;
 
 #ifdef SHADOWS
-float ShadowTerm(float dist) {
+float ShadowTerm(float distanceFade) {
     vec3 p = vShadow.xyz / vShadow.w;
     ivec2 hi = ivec2(uShadowSize) - 1;
 #ifdef HARD_SHADOWS
@@ -149,30 +170,48 @@ float ShadowTerm(float dist) {
 #endif
     // Outside the map, and towards the end of the shadow distance: lit.
     vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
-    float fade = max(smoothstep(uShadowDistance * 0.8, uShadowDistance, dist), 1.0 - inside.x * inside.y);
+    float fade = max(distanceFade, 1.0 - inside.x * inside.y);
     return mix(s, 1.0, max(fade, step(1.0, p.z)));
 }
 #endif
 
 void main() {
+#if defined(VERTEX_LIGHT) && defined(LIT)
+    // The distance along the view (exact at every pixel, and free: every view is a perspective one);
+    // fog and the shadow's fade go by it.
+    float dist = 1.0 / gl_FragCoord.w;
+#ifdef SHADOWS
+    float shadow = ShadowTerm(smoothstep(uShadowDistance * 0.8, uShadowDistance, dist));
+#else
+    float shadow = 1.0;
+#endif
+#ifdef LIGHT_APART
+#ifdef TEXTURE
+    vec4 tex = texture(uMainTex, vUv * uMainTexST.xy + uMainTexST.zw);
+#else
+    vec4 tex = vec4(1.0);
+#endif
+    vec3 col = tex.rgb * (vLitAmbient.rgb + vLitDirect * shadow) + vSpecular * shadow;
+    float alpha = vLitAmbient.a * tex.a;
+#else
+    vec3 col = vLitAmbient.rgb + vLitDirect * shadow;
+    float alpha = vLitAmbient.a;
+#endif
+#else
     vec4 base = vColor * uColor;
 #ifdef TEXTURE
     base *= texture(uMainTex, vUv * uMainTexST.xy + uMainTexST.zw);
 #endif
     vec3 col = base.rgb;
+    float alpha = base.a;
     float dist = length(uCameraPos - vWorld);
-#if defined(VERTEX_LIGHT) && defined(LIT)
-#ifdef SHADOWS
-    float shadow = ShadowTerm(dist);
-#else
-    float shadow = 1.0;
 #endif
-    col = col * (vAmbient + vDirect * shadow) + vSpecular * shadow;
+#if defined(VERTEX_LIGHT) && defined(LIT)
 #elif defined(LIT)
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     float ndl = dot(n, uToLight);
 #ifdef SHADOWS
-    float shadow = ShadowTerm(dist);
+    float shadow = ShadowTerm(smoothstep(uShadowDistance * 0.8, uShadowDistance, dist));
 #else
     float shadow = 1.0;
 #endif
@@ -203,12 +242,14 @@ void main() {
         col = mix(col, texture(uCube, reflect(-cv, cn)).rgb, uCubeStrength * (0.3 + 0.7 * f * f * f));
     }
 #endif
+#if !defined(VERTEX_LIGHT) || !defined(LIT) || defined(LIGHT_APART)
     col += uEmission;
+#endif
 #ifdef FOG
     float f = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     col = mix(uFogColor, col, f);
 #endif
-    fragColor = vec4(col, base.a);
+    fragColor = vec4(col, alpha);
 }
 )";
 

@@ -1,6 +1,7 @@
 // Picture quality: what "auto" picks for software and GPU renderers, how the settings file overrides it,
-// that a scene drawn below the window's resolution still fills the whole window, and what the edge
-// smoothing and the upscale do to a picture.
+// that a scene drawn below the window's resolution still fills the whole window, what the edge smoothing
+// and the upscale do to a picture and that they keep its colours, and that lighting by vertex looks as
+// lighting by pixel where it can.
 
 #include "FrontendTestUtil.h"
 #include "frontend/DemoScene.h"
@@ -194,6 +195,76 @@ TEST(Quality, SmoothingSoftensStairStepsAndTheUpscaleKeepsEdgesNarrow) {
         }
         EXPECT_EQ(greyPlain, 0);
         EXPECT_GT(greySmoothed, 40) << greySmoothed;
+    }
+    window.Close();
+}
+
+// Lit per vertex (the lower qualities), a flat face looks as lit per pixel: its colour, its emission, a
+// texture over it, half-transparency and fog all come out the same in the middle of the picture.
+TEST(Quality, LightingByVertexMatchesLightingByPixelOnAFlatFace) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window;
+    WindowConfig wc;
+    wc.width = 320;
+    wc.height = 180;
+    ASSERT_TRUE(window.Open(wc));
+    {
+        auto checker = std::make_shared<Sprite>();
+        checker->width = checker->height = 2;
+        checker->rgba = {255, 255, 255, 255, 128, 200, 255, 255, 128, 200, 255, 255, 255, 255, 255, 255};
+        struct Case {
+            const char* name;
+            Color color, emission;
+            bool textured, fog;
+        };
+        const Case cases[] = {
+            {"plain", {0.8f, 0.3f, 0.2f, 1}, Color::Black(), false, false},
+            {"glowing", {0.2f, 0.3f, 0.8f, 1}, {0.3f, 0.1f, 0}, false, false},
+            {"textured and glowing", {0.9f, 0.9f, 0.4f, 1}, {0, 0.2f, 0.1f}, true, false},
+            {"in fog", {0.1f, 0.6f, 0.2f, 1}, Color::Black(), false, true},
+            {"half-transparent", {0.9f, 0.2f, 0.6f, 0.5f}, Color::Black(), false, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            World world;
+            world.renderSettings().skybox.reset();
+            world.renderSettings().fog = c.fog;
+            world.renderSettings().fogStart = 0;
+            world.renderSettings().fogEnd = 12;
+            GameObject& camObj = world.CreateObject("Camera");
+            auto& cam = camObj.AddComponent<Camera>();
+            cam.backgroundColor = Color::Black();
+            camObj.transform().localPosition = Vec3(0, 6, 0);
+            camObj.transform().SetEulerAngles({90, 0, 0});  // straight down
+            GameObject& sunObj = world.CreateObject("Sun");
+            sunObj.AddComponent<Light>().shadows = false;
+            sunObj.transform().SetEulerAngles({50, 30, 0});
+            GameObject& face = world.CreateObject("Face");
+            auto& mr = face.AddComponent<MeshRenderer>();
+            mr.mesh = MakeBox({60, 1, 60}, Color::White());
+            auto material = std::make_shared<Material>();
+            material->SetColor(c.color);
+            material->SetColor("_EmissionColor", c.emission);
+            material->SetFloat("_Specular", 0);
+            if (c.textured) material->textures["_MainTex"] = checker;
+            mr.materials.push_back(material);
+
+            test::Rgb seen[2];
+            for (int vertexLit = 0; vertexLit < 2; ++vertexLit) {
+                Renderer renderer;
+                RenderQuality q =
+                    ResolveQuality(FrontendSettings{}, false);  // full resolution, lit per pixel
+                q.vertexLighting = vertexLit == 1;
+                q.smoothEdges = false;
+                ASSERT_TRUE(renderer.Init(q));
+                renderer.RenderWorld(world, 320, 180);
+                seen[vertexLit] = test::PixelAt(ReadFramebuffer(320, 180), 160, 90);
+            }
+            EXPECT_GT(seen[0].r + seen[0].g + seen[0].b, 60);  // something lit to compare
+            EXPECT_NEAR(seen[1].r, seen[0].r, 4);
+            EXPECT_NEAR(seen[1].g, seen[0].g, 4);
+            EXPECT_NEAR(seen[1].b, seen[0].b, 4);
+        }
     }
     window.Close();
 }
