@@ -2,7 +2,8 @@
 // The UI kept as a picture: drawn into a window-sized texture only when it changes (its draw data, the
 // texts' pictures or an uploaded image), and put on the window each frame by copying just the 64x64 tiles
 // it covers, blended over the 3D picture. A HUD over a moving scene changes a few times a second, while
-// drawing it costs a software rasteriser far more than the copy (llvmpipe's 8-bit path takes the copy).
+// drawing it costs a software rasteriser about twice what the copy does (llvmpipe, 2 cores: 1.3 against
+// 0.6-0.9 ms at 1280x720).
 
 #include "frontend/GlProgram.h"
 #include "frontend/RenderTarget.h"
