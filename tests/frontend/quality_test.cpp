@@ -18,6 +18,22 @@
 namespace ht::frontend {
 namespace {
 
+// A 320x180 window on the offscreen driver, closed when it goes (after what was made in it).
+struct SmallWindow {
+    Window window;
+    bool open = false;
+    SmallWindow() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowConfig wc;
+        wc.width = 320;
+        wc.height = 180;
+        open = window.Open(wc);
+    }
+    ~SmallWindow() { window.Close(); }
+    SmallWindow(const SmallWindow&) = delete;
+    SmallWindow& operator=(const SmallWindow&) = delete;
+};
+
 TEST(Quality, AutoPicksByRenderer) {
     EXPECT_TRUE(IsSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
     EXPECT_TRUE(IsSoftwareRenderer("softpipe"));
@@ -89,12 +105,8 @@ TEST(Quality, SettingsFileKeepsItAndOldFilesFollowTheQuality) {
 }
 
 TEST(Quality, SceneBelowWindowResolutionStillFillsTheWindow) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Window window;
-    WindowConfig wc;
-    wc.width = 320;
-    wc.height = 180;
-    ASSERT_TRUE(window.Open(wc));
+    SmallWindow small;
+    ASSERT_TRUE(small.open);
     {
         World world;
         DemoSceneOptions dso;
@@ -127,7 +139,6 @@ TEST(Quality, SceneBelowWindowResolutionStillFillsTheWindow) {
         renderer.RenderWorld(world, 320, 180);
         EXPECT_EQ(renderer.stats().sceneWidth, 320);
     }
-    window.Close();
 }
 
 // A 160x90 picture: black left of x = 80 in the top half (a straight edge), and a staircase of three-texel
@@ -149,12 +160,8 @@ void DrawSteps(RenderTarget& t) {
 }
 
 TEST(Quality, SmoothingSoftensStairStepsAndTheUpscaleKeepsEdgesNarrow) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Window window;
-    WindowConfig wc;
-    wc.width = 320;
-    wc.height = 180;
-    ASSERT_TRUE(window.Open(wc));
+    SmallWindow small;
+    ASSERT_TRUE(small.open);
     {
         PostProcess post;
         ASSERT_TRUE(post.Init());
@@ -196,18 +203,13 @@ TEST(Quality, SmoothingSoftensStairStepsAndTheUpscaleKeepsEdgesNarrow) {
         EXPECT_EQ(greyPlain, 0);
         EXPECT_GT(greySmoothed, 40) << greySmoothed;
     }
-    window.Close();
 }
 
 // Lit per vertex (the lower qualities), a flat face looks as lit per pixel: its colour, its emission, a
 // texture over it, half-transparency and fog all come out the same in the middle of the picture.
 TEST(Quality, LightingByVertexMatchesLightingByPixelOnAFlatFace) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Window window;
-    WindowConfig wc;
-    wc.width = 320;
-    wc.height = 180;
-    ASSERT_TRUE(window.Open(wc));
+    SmallWindow small;
+    ASSERT_TRUE(small.open);
     {
         auto checker = std::make_shared<Sprite>();
         checker->width = checker->height = 2;
@@ -266,19 +268,14 @@ TEST(Quality, LightingByVertexMatchesLightingByPixelOnAFlatFace) {
             EXPECT_NEAR(seen[1].b, seen[0].b, 4);
         }
     }
-    window.Close();
 }
 
 // The ways a picture reaches the window (doubled, the same size, stretched by another factor, with and
 // without smoothing) keep its colours: red stays red and blue stays blue. (A software rasteriser's fast
 // copy takes pictures in the window's channel order; a mix-up there swaps red and blue.)
 TEST(Quality, EveryWayOfPresentingThePictureKeepsItsColours) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Window window;
-    WindowConfig wc;
-    wc.width = 320;
-    wc.height = 180;
-    ASSERT_TRUE(window.Open(wc));
+    SmallWindow small;
+    ASSERT_TRUE(small.open);
     {
         PostProcess post;
         ASSERT_TRUE(post.Init());
@@ -311,7 +308,6 @@ TEST(Quality, EveryWayOfPresentingThePictureKeepsItsColours) {
             EXPECT_NEAR(right.b, 242, 3);
         }
     }
-    window.Close();
 }
 
 }  // namespace
