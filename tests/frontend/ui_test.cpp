@@ -222,6 +222,14 @@ TEST_F(FrontendUi, HoldButtonIsPressedWhileHeldAndWheelTurnsThenSpringsBack) {
     EXPECT_EQ(wheel.value, 0.f);
 }
 
+// A camera that clears to `background` and a canvas over it; returns the canvas.
+GameObject& CameraAndCanvas(World& world, Color background) {
+    world.CreateObject("Camera").AddComponent<Camera>().backgroundColor = background;
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    return canvas;
+}
+
 TEST(UiDrawing, FillMethodsCoverTheRightPartOfTheImage) {
     struct Case {
         Image::FillMethod method;
@@ -238,10 +246,7 @@ TEST(UiDrawing, FillMethodsCoverTheRightPartOfTheImage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.method) * 10 + c.amount);
         World world;
-        GameObject& cam = world.CreateObject("Camera");
-        cam.AddComponent<Camera>().backgroundColor = Color::Black();
-        GameObject& canvas = world.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>();
+        GameObject& canvas = CameraAndCanvas(world, Color::Black());
         GameObject& img = world.CreateObject("Fill", &canvas.transform());
         auto& rt = img.AddComponent<RectTransform>();
         rt.sizeDelta = {400, 400};
@@ -295,10 +300,7 @@ void CacheSwitch(const char* variable, bool on) {
 // gaps).
 TEST(UiDrawing, RoundedPanelsAreRoundSoftEdgedAndEven) {
     World world;
-    GameObject& cam = world.CreateObject("Camera");
-    cam.AddComponent<Camera>().backgroundColor = Color::Black();
-    GameObject& canvas = world.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
+    GameObject& canvas = CameraAndCanvas(world, Color::Black());
     GameObject& panel = world.CreateObject("Panel", &canvas.transform());
     panel.AddComponent<RectTransform>().sizeDelta = {400, 200};  // window pixels 440..840 x 260..460
     auto& image = panel.AddComponent<Image>();
@@ -343,10 +345,7 @@ TEST(UiDrawing, TheKeptUiPictureLooksAsDrawnStraightAndFollowsChanges) {
     auto capture = [](bool kept) {
         CacheSwitch("HT_UI_CACHE", kept);
         World world;
-        GameObject& cam = world.CreateObject("Camera");
-        cam.AddComponent<Camera>().backgroundColor = {0.2f, 0.5f, 0.3f, 1};
-        GameObject& canvas = world.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>();
+        GameObject& canvas = CameraAndCanvas(world, Color{0.2f, 0.5f, 0.3f, 1});
         auto panel = [&](const char* name, Vec2 at, Vec2 size, Color c, float radius) -> GameObject& {
             GameObject& o = world.CreateObject(name, &canvas.transform());
             auto& rt = o.AddComponent<RectTransform>();
@@ -426,10 +425,7 @@ TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {
     auto capture = [&](bool cached) {
         CacheSwitch("HT_TEXT_CACHE", cached);
         World world;
-        GameObject& cam = world.CreateObject("Camera");
-        cam.AddComponent<Camera>().backgroundColor = {0.35f, 0.45f, 0.6f, 1};
-        GameObject& canvas = world.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>();
+        GameObject& canvas = CameraAndCanvas(world, Color{0.35f, 0.45f, 0.6f, 1});
         std::vector<Text*> texts;
         for (const Sample& s : samples) {
             GameObject& obj = world.CreateObject("Text", &canvas.transform());
