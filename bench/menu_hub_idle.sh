@@ -35,7 +35,8 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
+# llvmpipe counts the cores of the affinity, as on a machine of two cores (the game may ask for more).
+export SDL_AUDIODRIVER=dummy
 clk=$(getconf CLK_TCK)
 cpu_ticks() { sed 's/.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}'; }
 cores_used() {

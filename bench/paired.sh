@@ -13,7 +13,8 @@
 # fps, the frames drawn per second, the worst frame after the first second and the CPU per frame of both;
 # the end, the mean of both and of their per-round ratio.
 #
-# Needs xvfb-run and taskset.
+# llvmpipe takes its thread count from the cores pinned to, as on a machine of that many, unless
+# LP_NUM_THREADS is set (then for both). Needs xvfb-run and taskset.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -62,7 +63,7 @@ run() {
   mkdir -p "$config/hightrack"
   echo "$settings" >"$config/hightrack/frontend.json"
   # The game runs under xvfb-run's shell, so the timeout ends it there (TERM: it logs its report and quits); --seed keeps the start sky fixed.
-  HT_FRAME_REPORT=1 LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$config" \
+  HT_FRAME_REPORT=1 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$config" \
     xvfb-run -a -s "-screen 0 1280x720x24" \
     timeout "$seconds" taskset -c "$cores" "$bin" --memory-profile --ads off --seed 7 \
     --scene Game --level "$level" --car 17 >"$tmp/$name.log" 2>&1 || true

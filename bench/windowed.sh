@@ -54,7 +54,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
+# llvmpipe counts the cores of the process's affinity, as on a machine of two cores; the game may ask it for
+# another number of threads (LP_NUM_THREADS, unless set here), and the stunt rows say how many it drew on.
+export SDL_AUDIODRIVER=dummy
 clk=$(getconf CLK_TCK)
 
 # Starts the game pinned to the two cores, with fresh settings (adverts off unless $ads says otherwise);
@@ -163,26 +165,29 @@ stunt() {
     --scene Game --level "$level" --car 17 >"$log" 2>&1 &
   pid=$!
   sleep "$seconds"
-  local rss
+  local rss threads
   rss=$(status_kb VmRSS)
+  threads=$(cat /proc/"$pid"/task/*/comm 2>/dev/null | grep -c '^llvmpipe-' || true)
   stop
   local line
   line=$(grep -o 'after the first second: .*' "$log" || true)
   local cpu
   cpu=$(grep -o 'CPU [0-9.]* ms per frame' "$log" | awk '{print $2}' || true)
-  echo "$line|${cpu:-?}|$rss"
+  echo "$line|${cpu:-?}|$rss|$threads"
 }
 
 row_stunt() {
   local label=$1 out=$2
   local line=${out%%|*} rest=${out#*|}
-  local cpu=${rest%%|*} rss=${rest#*|}
+  local cpu=${rest%%|*}
+  rest=${rest#*|}
+  local rss=${rest%%|*} threads=${rest#*|}
   local fps worst rate
   fps=$(echo "$line" | sed -n 's/.*(\([0-9.]*\) fps).*/\1/p')
   worst=$(echo "$line" | sed -n 's/.*worst \([0-9.]*\) ms.*/\1/p')
   rate=$(echo "$line" | sed -n 's/.*; \([0-9.]*\) frames a second.*/\1/p')
-  printf "%-44s %6s fps median, %6s frames/s, worst %s ms, CPU %s ms/frame, RSS %s MB\n" "$label" \
-    "${fps:-?}" "${rate:-?}" "${worst:-?}" "$cpu" "$((rss / 1024))"
+  printf "%-44s %6s fps median, %6s frames/s, worst %s ms, CPU %s ms/frame, RSS %s MB, %s llvmpipe threads\n" \
+    "$label" "${fps:-?}" "${rate:-?}" "${worst:-?}" "$cpu" "$((rss / 1024))" "$threads"
 }
 
 stunt_rows=()
@@ -197,7 +202,7 @@ for level in ${levels//,/ }; do
 done
 
 echo
-echo "Windowed, LP_NUM_THREADS=2 taskset -c $cores, 1280x720, $seconds s each ($(basename "$binary"))"
+echo "Windowed, taskset -c $cores${LP_NUM_THREADS:+ LP_NUM_THREADS=$LP_NUM_THREADS}, 1280x720, $seconds s each ($(basename "$binary"))"
 if [ "$stunt_only" -eq 0 ]; then
   printf "%-44s %10s\n" "menu just opened (camera drifting), ads off" "$menu_drift cores"
   printf "%-44s %10s\n" "menu idle, ads off" "$menu_idle cores"

@@ -1,4 +1,5 @@
 #include "frontend/Window.h"
+#include "frontend/DriverTuning.h"
 
 #include "engine/platform/Log.h"
 
@@ -15,6 +16,10 @@ bool Window::Open(const WindowConfig& config) {
     // Gamepads keep working while another window has the focus (and with windows that never get it, such as
     // the offscreen driver's); pausing on focus loss is the game's call.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Read by the driver when it loads, with the video subsystem at the latest.
+    if (const int threads = TuneSoftwareRasteriser(); threads > 0)
+        Log::Info("Window: a software rasteriser would draw on {} threads for {} cores (LP_NUM_THREADS)",
+                  threads, UsableCores());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         Log::Error("Window: SDL could not start its video subsystem: {}", SDL_GetError());
         return false;

@@ -3,13 +3,16 @@
 
 #include "FrontendTestUtil.h"
 #include "frontend/DemoScene.h"
+#include "frontend/DriverTuning.h"
 #include "frontend/FramePacing.h"
 #include "frontend/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace ht::frontend {
@@ -171,6 +174,31 @@ TEST(RedrawPolicy, OneChangeIsDrawnOnceAndAStreamOfChangesEveryFrame) {
     p.Activity(3.1);
     EXPECT_TRUE(p.moving(3.5));
     EXPECT_FALSE(p.moving(3.61));
+}
+
+// One more drawing thread than cores on two and three cores only, and never over the player's own count.
+TEST(SoftwareRasteriser, OneThreadMoreThanCoresOnSmallMachinesAndThePlayersOwnCountKept) {
+    const struct { int cores, threads; } cases[] = {{1, 0}, {2, 3}, {3, 4}, {4, 0}, {16, 0}, {0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SoftwareRasteriserThreads(c.cores), c.threads) << c.cores << " cores";
+
+    EXPECT_GE(UsableCores(), 1);
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string saved = before ? before : "";
+    setenv("LP_NUM_THREADS", "7", 1);
+    EXPECT_EQ(TuneSoftwareRasteriser(), 0);
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "7");
+    unsetenv("LP_NUM_THREADS");
+    const int set = TuneSoftwareRasteriser();
+    EXPECT_EQ(set, SoftwareRasteriserThreads(UsableCores()));
+    if (set > 0) {
+        const char* now = std::getenv("LP_NUM_THREADS");
+        EXPECT_EQ(std::string(now ? now : ""), std::to_string(set));
+    }
+    if (before)
+        setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
 }
 
 TEST(FrameCapSetting, ReadsWritesAndRejectsOddValues) {
