@@ -2,7 +2,7 @@
 // What the front end asks of a software rasteriser before the GL driver loads. On a machine of two or
 // three cores, Mesa's llvmpipe gives itself as many drawing threads as there are cores; with this thread
 // recording and binning the next pass in between, one more keeps both cores drawing: measured side by
-// side on two cores (bench/paired.sh), frames a fifth to a quarter faster, with less CPU each. From four
+// side on two cores (bench/paired.sh), a tenth to a quarter more frames, with no more CPU each. From four
 // cores up the driver's own count did as well. A GPU driver ignores the setting.
 
 namespace ht::frontend {
