@@ -114,8 +114,16 @@ class Renderer {
     // Fits the view's shadow map and draws it; returns the depth texture to sample.
     GLuint PrepareShadows(const ViewDesc& view);
     // Draws the casters (all, only the still ones, or only the others) into the bound depth target.
+    // Texels of the shadow map, [x0, x1) by [y0, y1).
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
     enum class Casters { All, Still, Moving };
-    void DrawShadowPass(Casters which);
+    // Returns the texels the drawn casters' bounds cover.
+    TexelRect DrawShadowPass(Casters which);
+    // Copies the part `rect` of `from` into the shadow map (all of it when `rect` is null).
+    void CopyIntoShadowMap(const RenderTarget& from, const TexelRect* rect);
     void DrawItems(const ViewDesc& view, bool transparent);
     // With profiling on: waits for the GPU and adds the time since the last mark to `into`.
     void Mark(double& into);
@@ -144,7 +152,15 @@ class Renderer {
     ShadowCache shadowCache_;
     std::uint64_t stillSignature_ = 0;  // the still casters' meshes and places
     int stillCasters_ = 0;
-    bool copyImage_ = false;  // glCopyImageSubData is there
+    // Where the shadow map differs from the kept map of its own: what moved was drawn over a copy of the
+    // kept map `keptDrawing`, into `rect`. Only that part is copied back before what moves is drawn again.
+    struct MovedShadow {
+        bool valid = false;
+        TexelRect rect;
+        long long keptDrawing = -1;
+    } moved_;
+    long long keptDrawings_ = 0;  // times the kept map of its own was drawn
+    bool copyImage_ = false;      // glCopyImageSubData is there
     bool shadowReady_ = false;
     bool viewShadows_ = false;  // the view being drawn has a shadow map
     int shadowMapSize_ = 2048;

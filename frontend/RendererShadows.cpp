@@ -1,5 +1,6 @@
 // The directional light's shadow for a view: drawn whole, or kept for what stands still (ShadowCache) with
-// only what moves drawn over a copy of it each frame.
+// only what moves drawn over a copy of it each frame (the copy made whole once, then put back only where
+// the movers were).
 
 #include "frontend/Culling.h"
 #include "frontend/Renderer.h"
@@ -8,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ht::frontend {
 
@@ -20,6 +22,10 @@ GLuint Renderer::PrepareShadows(const ViewDesc& view) {
                       view.fovY,     view.aspect,  view.nearClip};
     const float distance = std::min(shadowDistance_, view.farClip);
     glDepthMask(GL_TRUE);
+    // Every way but the last below draws the shadow map otherwise than as the kept map's copy with what
+    // moves over it.
+    const MovedShadow moved = moved_;
+    moved_.valid = false;
     if (!view.keepShadows || !shadowCache_.ready()) {
         shadowFit_ = shadowMap_.Fit(slice, lights_->toLight, distance);
         shadowMap_.target().Bind();
@@ -58,6 +64,7 @@ GLuint Renderer::PrepareShadows(const ViewDesc& view) {
         glClear(GL_DEPTH_BUFFER_BIT);
         shadowFit_ = fit;
         DrawShadowPass(own ? Casters::Still : Casters::All);
+        if (own) ++keptDrawings_;
         if (fallback)
             shadowCache_.Invalidate();
         else
@@ -65,21 +72,36 @@ GLuint Renderer::PrepareShadows(const ViewDesc& view) {
     }
     shadowFit_ = fallback ? fit : shadowCache_.fit();
     if (!own) return shadowMap_.target().texture();
-    const int size = kept->width();
-    if (copyImage_) {
-        glCopyImageSubData(kept->texture(), GL_TEXTURE_2D, 0, 0, 0, 0, shadowMap_.target().texture(),
-                           GL_TEXTURE_2D, 0, 0, 0, 0, size, size, 1);
-    } else {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, kept->framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap_.target().framebuffer());
-        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    }
+    // The map holds the kept one with last frame's movers over it: only where they were is put back (a
+    // car's few texels rather than the whole map, every frame).
+    const bool patch =
+        moved.valid && moved.keptDrawing == keptDrawings_ && kept->width() == shadowMap_.size();
+    CopyIntoShadowMap(*kept, patch ? &moved.rect : nullptr);
     shadowMap_.target().Bind();
-    DrawShadowPass(Casters::Moving);
+    moved_ = {true, DrawShadowPass(Casters::Moving), keptDrawings_};
     return shadowMap_.target().texture();
 }
 
-void Renderer::DrawShadowPass(Casters which) {
+void Renderer::CopyIntoShadowMap(const RenderTarget& from, const TexelRect* rect) {
+    const int size = from.width();
+    TexelRect r = rect ? *rect : TexelRect{0, 0, size, size};
+    r.x0 = std::clamp(r.x0, 0, size);
+    r.y0 = std::clamp(r.y0, 0, size);
+    r.x1 = std::clamp(r.x1, 0, size);
+    r.y1 = std::clamp(r.y1, 0, size);
+    if (r.empty()) return;
+    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+    if (copyImage_) {
+        glCopyImageSubData(from.texture(), GL_TEXTURE_2D, 0, r.x0, r.y0, 0, shadowMap_.target().texture(),
+                           GL_TEXTURE_2D, 0, r.x0, r.y0, 0, w, h, 1);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowMap_.target().framebuffer());
+        glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+}
+
+Renderer::TexelRect Renderer::DrawShadowPass(Casters which) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -90,6 +112,8 @@ void Renderer::DrawShadowPass(Casters which) {
     depth_.Use();
     glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowFit_.viewProj));
     Planes planes = FrustumPlanes(shadowFit_.viewProj);
+    const float size = static_cast<float>(shadowMap_.size());
+    Vec2 lo(size), hi(0.f);
     for (const DrawItem& it : items_) {
         if (!it.castShadows || it.transparent) continue;
         if ((which == Casters::Still && !it.still) || (which == Casters::Moving && it.still)) continue;
@@ -98,9 +122,21 @@ void Renderer::DrawShadowPass(Casters which) {
         glBindVertexArray(it.mesh->vao);
         DrawVisible(*it.mesh, it.model, it.scale, planes);
         ++stats_.shadowDrawCalls;
+        // The bounding sphere's box in the light's (orthographic) view: it holds every texel drawn.
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 d((corner & 1) ? 1.f : -1.f, (corner & 2) ? 1.f : -1.f, (corner & 4) ? 1.f : -1.f);
+            const Vec4 clip = shadowFit_.viewProj * Vec4(it.center + d * it.radius, 1.f);
+            const Vec2 texel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+            lo = glm::min(lo, texel);
+            hi = glm::max(hi, texel);
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
+    if (hi.x < lo.x || hi.y < lo.y) return {};
+    // A texel of margin either way for the edges' rounding.
+    return {static_cast<int>(std::floor(lo.x)) - 1, static_cast<int>(std::floor(lo.y)) - 1,
+            static_cast<int>(std::ceil(hi.x)) + 1, static_cast<int>(std::ceil(hi.y)) + 1};
 }
 
 }  // namespace ht::frontend

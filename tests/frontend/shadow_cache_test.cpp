@@ -211,5 +211,40 @@ TEST(ShadowCache, KeptShadowFollowsACasterThatMovesAgain) {
     window.Close();
 }
 
+// While something moves over a kept shadow, only where it was is put back each frame: across a run of
+// frames it throws one shadow of the same size and leaves none behind.
+TEST(ShadowCache, ACasterMovingEveryFrameLeavesNoTrail) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window;
+    WindowConfig wc;
+    wc.width = 320;
+    wc.height = 180;
+    ASSERT_TRUE(window.Open(wc));
+    {
+        ShadowScene scene;
+        Renderer renderer;
+        RenderQuality q;
+        q.shadowMapSize = 1024;
+        q.shadowDistance = 60;
+        ASSERT_TRUE(renderer.Init(q));
+        for (long long f = 0; f <= ShadowCache::kSettleFrames + 5; ++f)
+            renderer.RenderWorld(scene.world, 320, 180);
+        std::vector<int> shaded;
+        for (float x = -6; x <= 6.01f; x += 1.5f) {
+            scene.box->transform().localPosition = {x, 6, 0};
+            renderer.RenderWorld(scene.world, 320, 180);
+            auto [left, right] = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
+            shaded.push_back(left + right);
+        }
+        ASSERT_GT(shaded.front(), 100);
+        for (size_t i = 1; i < shaded.size(); ++i)
+            EXPECT_NEAR(shaded[i], shaded.front(), shaded.front() / 4) << "step " << i;
+        auto [left, right] = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
+        EXPECT_LT(left, 20) << "a trail behind the moving caster";
+        EXPECT_GT(right, 100);
+    }
+    window.Close();
+}
+
 }  // namespace
 }  // namespace ht::frontend
