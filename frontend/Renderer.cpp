@@ -407,7 +407,10 @@ unsigned Renderer::FeaturesOf(const DrawItem& it) const {
     unsigned f = 0;
     const bool lit = !m || m->shader.find("Unlit") == std::string::npos;
     if (lit) f |= shaders::kLit;
-    if (lit && viewShadows_ && it.receiveShadows)
+    // With one comparison per pixel a shadow falls on a small thing (a car, a coin) in a few texels whose
+    // steps show as a saw-tooth across it; such things take none there, and still cast theirs.
+    const bool steps = !quality_.softShadows && it.radius < kSmallReceiver;
+    if (lit && viewShadows_ && it.receiveShadows && !steps)
         f |= shaders::kShadows | (quality_.softShadows ? 0u : shaders::kHardShadows);
     if (lit && quality_.vertexLighting) f |= shaders::kVertexLight;
     if (lit && lights_->points > 0) f |= shaders::kPoints;

@@ -127,6 +127,8 @@ class Renderer {
     void DrawItems(const ViewDesc& view, bool transparent);
     // With profiling on: waits for the GPU and adds the time since the last mark to `into`.
     void Mark(double& into);
+    // Bounding radius (metres) under which a draw receives no shadow with hard shadows.
+    static constexpr float kSmallReceiver = 4;
     unsigned FeaturesOf(const DrawItem& it) const;
     GlProgram* LitProgram(unsigned features);
     // Binds the variant and, once per view, sets the view's uniforms on it.

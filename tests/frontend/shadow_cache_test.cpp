@@ -246,5 +246,55 @@ TEST(ShadowCache, ACasterMovingEveryFrameLeavesNoTrail) {
     window.Close();
 }
 
+// With one comparison per pixel (hard shadows) a small receiver takes no shadow (its texels would show as
+// a saw-tooth across a car); a big one does, and with soft shadows both do.
+TEST(ShadowCache, HardShadowsFallOnBigThingsOnly) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window;
+    WindowConfig wc;
+    wc.width = 320;
+    wc.height = 180;
+    ASSERT_TRUE(window.Open(wc));
+    // Grey pixels: the white receiver in the shadow of the plate above it (the sun straight down).
+    auto shaded = [](float receiverSize, bool soft) {
+        World world;
+        GameObject& light = world.CreateObject("Sun");
+        light.AddComponent<Light>().shadows = true;
+        light.transform().SetEulerAngles({90, 0, 0});
+        GameObject& receiver = world.CreateObject("Receiver");
+        auto& rr = receiver.AddComponent<MeshRenderer>();
+        rr.mesh = MakeBox({receiverSize, 0.02f, receiverSize}, Color::White());  // its sides hardly show
+        rr.materials.push_back(std::make_shared<Material>("Standard"));
+        GameObject& plate = world.CreateObject("Plate");
+        auto& pr = plate.AddComponent<MeshRenderer>();
+        pr.mesh = MakeBox({1.6f, 0.1f, 1.6f}, Color::White());
+        pr.materials.push_back(std::make_shared<Material>("Unlit/Color"));
+        pr.materials.back()->SetColor({1, 0, 0, 1});
+        plate.transform().localPosition = {0, 1.5f, 0};
+        GameObject& cam = world.CreateObject("Camera");
+        cam.AddComponent<Camera>();
+        cam.transform().localPosition = {0, 5, -5};
+        cam.transform().SetEulerAngles({45, 0, 0});
+        world.renderSettings().skybox.reset();
+        world.renderSettings().fog = false;
+        Renderer renderer;
+        RenderQuality q;
+        q.shadowMapSize = 1024;
+        q.shadowDistance = 30;
+        q.softShadows = soft;
+        EXPECT_TRUE(renderer.Init(q));
+        renderer.RenderWorld(world, 320, 180);
+        // Where the plate's shadow falls, above the receiver's near side (grey too: lit from above only).
+        return test::CountPixels(ReadFramebuffer(320, 180), 100, 60, 220, 108,
+                                 [](test::Rgb c) { return c.r < 150 && c.g < 150 && c.b < 150 && c.r > 20; });
+    };
+    const float small = 3.f, big = 12.f;  // bounding radii about 2.1 and 8.5 m
+    EXPECT_LT(shaded(small, false), 20);
+    EXPECT_GT(shaded(small, true), 300);
+    EXPECT_GT(shaded(big, false), 300);
+    EXPECT_GT(shaded(big, true), 300);
+    window.Close();
+}
+
 }  // namespace
 }  // namespace ht::frontend
