@@ -169,92 +169,88 @@ std::pair<int, int> ShadowHalves(const Pixels& p, int w, int h) {
     return {test::CountPixels(p, 0, 0, w / 2, h, shade), test::CountPixels(p, w / 2, 0, w, h, shade)};
 }
 
-TEST(ShadowCache, KeptShadowFollowsACasterThatMovesAgain) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Window window;
-    WindowConfig wc;
-    wc.width = 320;
-    wc.height = 180;
-    ASSERT_TRUE(window.Open(wc));
-    {
-        ShadowScene scene;
-        Renderer renderer;
+// A 320x180 offscreen window for the renderers of a test, closed after it.
+class ShadowDrawing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowConfig wc;
+        wc.width = 320;
+        wc.height = 180;
+        ASSERT_TRUE(window_.Open(wc));
+    }
+    void TearDown() override { window_.Close(); }
+    // A 1024² map over the first `distance` metres, soft or hard.
+    static RenderQuality Shadowed(float distance, bool soft = true) {
         RenderQuality q;
         q.shadowMapSize = 1024;
-        q.shadowDistance = 60;
-        ASSERT_TRUE(renderer.Init(q));
-        for (long long f = 0; f <= ShadowCache::kSettleFrames + 5; ++f)
-            renderer.RenderWorld(scene.world, 320, 180);  // the box has settled: its shadow is kept
-        auto [left, right] = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
-        EXPECT_GT(left, 100);
-        EXPECT_LT(right, 20);
-
-        scene.box->transform().localPosition = {6, 6, 0};  // to the right half
-        renderer.RenderWorld(scene.world, 320, 180);
-        std::tie(left, right) = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
-        EXPECT_LT(left, 20) << "the kept shadow stayed behind";
-        EXPECT_GT(right, 100);
-
-        // Standing still again, it goes back into the kept map, where it is still drawn.
-        for (long long f = 0; f <= ShadowCache::kSettleFrames + 5; ++f)
-            renderer.RenderWorld(scene.world, 320, 180);
-        std::tie(left, right) = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
-        EXPECT_LT(left, 20);
-        EXPECT_GT(right, 100);
-
-        // Gone while standing still (nothing moving anywhere): its kept shadow goes with it.
-        scene.box->SetActive(false);
-        renderer.RenderWorld(scene.world, 320, 180);
-        std::tie(left, right) = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
-        EXPECT_LT(right, 20) << "the kept shadow outlived its caster";
+        q.shadowDistance = distance;
+        q.softShadows = soft;
+        return q;
     }
-    window.Close();
+    // Draws until what stands still counts as still: its shadow is kept.
+    static void Settle(Renderer& renderer, World& world) {
+        for (long long f = 0; f <= ShadowCache::kSettleFrames + 5; ++f)
+            renderer.RenderWorld(world, 320, 180);
+    }
+
+  private:
+    Window window_;
+};
+
+TEST_F(ShadowDrawing, KeptShadowFollowsACasterThatMovesAgain) {
+    ShadowScene scene;
+    Renderer renderer;
+    ASSERT_TRUE(renderer.Init(Shadowed(60)));
+    Settle(renderer, scene.world);  // the box too: its shadow is kept
+    auto [left, right] = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
+    EXPECT_GT(left, 100);
+    EXPECT_LT(right, 20);
+
+    scene.box->transform().localPosition = {6, 6, 0};  // to the right half
+    renderer.RenderWorld(scene.world, 320, 180);
+    std::tie(left, right) = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
+    EXPECT_LT(left, 20) << "the kept shadow stayed behind";
+    EXPECT_GT(right, 100);
+
+    // Standing still again, it goes back into the kept map, where it is still drawn.
+    Settle(renderer, scene.world);
+    std::tie(left, right) = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
+    EXPECT_LT(left, 20);
+    EXPECT_GT(right, 100);
+
+    // Gone while standing still (nothing moving anywhere): its kept shadow goes with it.
+    scene.box->SetActive(false);
+    renderer.RenderWorld(scene.world, 320, 180);
+    std::tie(left, right) = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
+    EXPECT_LT(right, 20) << "the kept shadow outlived its caster";
 }
 
 // While something moves over a kept shadow, only where it was is put back each frame: across a run of
 // frames it throws one shadow of the same size and leaves none behind.
-TEST(ShadowCache, ACasterMovingEveryFrameLeavesNoTrail) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Window window;
-    WindowConfig wc;
-    wc.width = 320;
-    wc.height = 180;
-    ASSERT_TRUE(window.Open(wc));
-    {
-        ShadowScene scene;
-        Renderer renderer;
-        RenderQuality q;
-        q.shadowMapSize = 1024;
-        q.shadowDistance = 60;
-        ASSERT_TRUE(renderer.Init(q));
-        for (long long f = 0; f <= ShadowCache::kSettleFrames + 5; ++f)
-            renderer.RenderWorld(scene.world, 320, 180);
-        std::vector<int> shaded;
-        for (float x = -6; x <= 6.01f; x += 1.5f) {
-            scene.box->transform().localPosition = {x, 6, 0};
-            renderer.RenderWorld(scene.world, 320, 180);
-            auto [left, right] = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
-            shaded.push_back(left + right);
-        }
-        ASSERT_GT(shaded.front(), 100);
-        for (size_t i = 1; i < shaded.size(); ++i)
-            EXPECT_NEAR(shaded[i], shaded.front(), shaded.front() / 4) << "step " << i;
+TEST_F(ShadowDrawing, ACasterMovingEveryFrameLeavesNoTrail) {
+    ShadowScene scene;
+    Renderer renderer;
+    ASSERT_TRUE(renderer.Init(Shadowed(60)));
+    Settle(renderer, scene.world);
+    std::vector<int> shaded;
+    for (float x = -6; x <= 6.01f; x += 1.5f) {
+        scene.box->transform().localPosition = {x, 6, 0};
+        renderer.RenderWorld(scene.world, 320, 180);
         auto [left, right] = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
-        EXPECT_LT(left, 20) << "a trail behind the moving caster";
-        EXPECT_GT(right, 100);
+        shaded.push_back(left + right);
     }
-    window.Close();
+    ASSERT_GT(shaded.front(), 100);
+    for (size_t i = 1; i < shaded.size(); ++i)
+        EXPECT_NEAR(shaded[i], shaded.front(), shaded.front() / 4) << "step " << i;
+    auto [left, right] = ShadowHalves(ReadFramebuffer(320, 180), 320, 180);
+    EXPECT_LT(left, 20) << "a trail behind the moving caster";
+    EXPECT_GT(right, 100);
 }
 
 // With one comparison per pixel (hard shadows) a small receiver takes no shadow (its texels would show as
 // a saw-tooth across a car); a big one does, and with soft shadows both do.
-TEST(ShadowCache, HardShadowsFallOnBigThingsOnly) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Window window;
-    WindowConfig wc;
-    wc.width = 320;
-    wc.height = 180;
-    ASSERT_TRUE(window.Open(wc));
+TEST_F(ShadowDrawing, HardShadowsFallOnBigThingsOnly) {
     // Grey pixels: the white receiver in the shadow of the plate above it (the sun straight down).
     auto shaded = [](float receiverSize, bool soft) {
         World world;
@@ -278,11 +274,7 @@ TEST(ShadowCache, HardShadowsFallOnBigThingsOnly) {
         world.renderSettings().skybox.reset();
         world.renderSettings().fog = false;
         Renderer renderer;
-        RenderQuality q;
-        q.shadowMapSize = 1024;
-        q.shadowDistance = 30;
-        q.softShadows = soft;
-        EXPECT_TRUE(renderer.Init(q));
+        EXPECT_TRUE(renderer.Init(Shadowed(30, soft)));
         renderer.RenderWorld(world, 320, 180);
         // Where the plate's shadow falls, above the receiver's near side (grey too: lit from above only).
         return test::CountPixels(ReadFramebuffer(320, 180), 100, 60, 220, 108,
@@ -293,7 +285,6 @@ TEST(ShadowCache, HardShadowsFallOnBigThingsOnly) {
     EXPECT_GT(shaded(small, true), 300);
     EXPECT_GT(shaded(big, false), 300);
     EXPECT_GT(shaded(big, true), 300);
-    window.Close();
 }
 
 }  // namespace
