@@ -286,6 +286,16 @@ void Shoot(Frontend& fe, std::vector<Pixels>& shots) {
     if (auto p = fe.TakeCapture()) shots.push_back(std::move(*p));
 }
 
+// A front end on `world` that has drawn its first frames (fonts baked, pictures uploaded); null when none
+// starts.
+std::unique_ptr<Frontend> Started(World& world, const std::string& name) {
+    auto fe = Frontend::Create(world, test::TestOptions(name));
+    if (fe)
+        for (int i = 0; i < 3; ++i)
+            fe->Frame(1 / 60.f);
+    return fe;
+}
+
 // Turns one of the front end's caches off ("0") or back on for the front ends made after it.
 void CacheSwitch(const char* variable, bool on) {
     if (on) {
@@ -364,12 +374,10 @@ TEST(UiDrawing, TheKeptUiPictureLooksAsDrawnStraightAndFollowsChanges) {
         text.text = "SKIP INTRO";
         text.fontSize = 36;
         text.bold = true;
-        auto fe = Frontend::Create(world, test::TestOptions(kept ? "uikept" : "uistraight"));
+        auto fe = Started(world, kept ? "uikept" : "uistraight");
         std::vector<Pixels> shots;
         if (!fe) return shots;
         auto shoot = [&] { Shoot(*fe, shots); };
-        for (int i = 0; i < 3; ++i)
-            fe->Frame(1 / 60.f);
         shoot();
         shoot();  // unchanged: the kept picture
         glass.GetComponent<RectTransform>()->SetAnchoredPosition({100, 250});
@@ -440,12 +448,10 @@ TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {
             t.outline = s.outline;
             texts.push_back(&t);
         }
-        auto fe = Frontend::Create(world, test::TestOptions("textcache"));
+        auto fe = Started(world, "textcache");
         std::vector<Pixels> shots;
         if (!fe) return shots;
         auto shoot = [&] { Shoot(*fe, shots); };
-        for (int i = 0; i < 3; ++i)
-            fe->Frame(1 / 60.f);
         shoot();
         EXPECT_EQ(fe->cachedTextCount(), cached ? std::size(samples) : 0u);
         // The counter and the clock move on: the next pictures show the new texts.
