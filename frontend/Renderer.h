@@ -113,14 +113,14 @@ class Renderer {
     const RenderTarget* SampledTarget(const std::string& name, RenderTarget::Kind kind) const;
     // Fits the view's shadow map and draws it; returns the depth texture to sample.
     GLuint PrepareShadows(const ViewDesc& view);
-    // Draws the casters (all, only the still ones, or only the others) into the bound depth target.
     // Texels of the shadow map, [x0, x1) by [y0, y1).
     struct TexelRect {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
+    // Draws the casters (all, only the still ones, or only the others) into the bound depth target;
+    // returns the texels their bounds cover.
     enum class Casters { All, Still, Moving };
-    // Returns the texels the drawn casters' bounds cover.
     TexelRect DrawShadowPass(Casters which);
     // Copies the part `rect` of `from` into the shadow map (all of it when `rect` is null).
     void CopyIntoShadowMap(const RenderTarget& from, const TexelRect* rect);
