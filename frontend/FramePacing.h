@@ -18,10 +18,14 @@ inline constexpr double kHiddenHz = 10;
 inline constexpr int kFrameCaps[] = {30, 60, 120, 144, 0};
 bool IsFrameCap(int fps);
 
-// Keeps frames on a fixed cadence of 1/cap seconds. A frame late by more than a whole period starts a new
-// cadence instead of hurrying the ones after it.
+// Keeps frames on a fixed cadence of 1/cap seconds. Frames a little over the period, one or a run of them,
+// are made up by the next ones starting without a wait, so the cadence holds on average; a frame that
+// alone took more than two periods (a hitch), or lateness built up past kMostBehind periods, starts a new
+// cadence instead of hurrying the frames after it.
 class FrameLimiter {
   public:
+    static constexpr double kMostBehind = 4;
+
     void SetCap(double fps);  // <= 0: no cap
     double cap() const { return period_ > 0 ? 1 / period_ : 0; }
     // The frame's work ended at `now`: seconds to wait before the next frame starts.
@@ -29,7 +33,8 @@ class FrameLimiter {
 
   private:
     double period_ = 0;
-    double due_ = -1;  // when the next frame may start
+    double due_ = -1;      // when the next frame may start
+    double started_ = -1;  // when the frame now ending started, as far as this knows
 };
 
 // Waits `seconds` on SDL's performance counter: sleeps all but the last half millisecond, spins that.

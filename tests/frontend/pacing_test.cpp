@@ -48,6 +48,20 @@ TEST(FrameLimiter, HoldsTheCadenceAndStartsOverAfterALongFrame) {
     EXPECT_NEAR(late[6] - late[5], 0.050, 1e-9);
     EXPECT_NEAR(late[7] - late[6], 1 / 60.0, 1e-9);
 
+    // A run of frames over the period (six of 20 ms) is made up by the quick ones after it, which start
+    // without a wait until the cadence is back: as many frames as the cap in the end.
+    limiter.SetCap(0);
+    limiter.SetCap(60);
+    auto run = FrameStarts(limiter, 40, [](int i) { return i >= 2 && i < 8 ? 0.020 : 0.005; });
+    EXPECT_NEAR(run[9] - run[8], 0.005, 1e-9);
+    EXPECT_NEAR(run[39] - run[1], 38 / 60.0, 1e-9);
+    // Lateness past four periods (a dozen frames of 25 ms) is not made up: the cadence starts over.
+    limiter.SetCap(0);
+    limiter.SetCap(60);
+    auto longRun = FrameStarts(limiter, 40, [](int i) { return i >= 2 && i < 14 ? 0.025 : 0.005; });
+    EXPECT_NEAR(longRun[39] - longRun[38], 1 / 60.0, 1e-9);
+    EXPECT_GT(longRun[39] - longRun[1], 38 / 60.0 + 0.01);
+
     // Frames slower than the cap are not held back; no cap waits for nothing.
     limiter.SetCap(144);
     auto slow = FrameStarts(limiter, 20, [](int) { return 0.010; });
