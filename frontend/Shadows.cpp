@@ -11,9 +11,23 @@ bool ShadowMap::Init(int size) {
     return target_.CreateDepth(size);
 }
 
+namespace {
+
+// The light's view: looking along the light from the origin.
+Mat4 LightView(const Vec3& toLight) {
+    const Vec3 up = std::abs(toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    return glm::lookAt(Vec3(0.f), -toLight, up);
+}
+
+}  // namespace
+
 bool ShadowFit::Covers(const ShadowFit& wanted) const {
     if (radius <= 0 || glm::dot(toLight, wanted.toLight) < 0.99999f) return false;
-    return glm::length(wanted.center - center) + wanted.radius <= radius;
+    // Along the map's sides and its depth (in the light's view) rather than as a sphere: a view that moved
+    // along two sides at once is still inside the map's square.
+    const Vec3 d = glm::mat3(LightView(toLight)) * (wanted.center - center);
+    const float most = radius - wanted.radius;
+    return std::abs(d.x) <= most && std::abs(d.y) <= most && std::abs(d.z) <= most;
 }
 
 ShadowFit ShadowMap::Fit(const CameraSlice& cam, Vec3 toLight, float distance, float casterReach,
@@ -33,8 +47,7 @@ ShadowFit ShadowMap::Fit(const CameraSlice& cam, Vec3 toLight, float distance, f
     radius = std::ceil(radius + std::max(margin, 0.f));
 
     Vec3 l = glm::normalize(toLight);
-    Vec3 up = std::abs(l.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 lightView = glm::lookAt(Vec3(0.f), -l, up);
+    Mat4 lightView = LightView(l);
     Vec4 c = lightView * Vec4(center, 1.f);
     const int size = std::max(1, target_.width());
     float texel = 2 * radius / static_cast<float>(size);

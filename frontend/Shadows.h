@@ -11,11 +11,13 @@ struct ShadowFit {
     Mat4 viewProj{1.f};    // world to the light's clip space
     Mat4 lookup{1.f};      // world to shadow-map texture space (0..1, depth included)
     float texelWorld = 0;  // one texel's size in metres
-    Vec3 center{0.f};      // the sphere of the world the map covers (casters towards the light besides)
+    // The map covers the cube of half-size `radius` round `center`, its faces square to the light (casters
+    // towards the light besides).
+    Vec3 center{0.f};
     float radius = 0;
     Vec3 toLight{0, 1, 0};
-    // True when this fit's sphere holds all of `wanted`'s under the same light: the map drawn for this fit
-    // also serves a view that wanted the other.
+    // True when this fit's cube holds all of `wanted`'s sphere under the same light: the map drawn for this
+    // fit also serves a view that wanted the other.
     bool Covers(const ShadowFit& wanted) const;
 };
 

@@ -11,6 +11,7 @@
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <array>
@@ -116,6 +117,10 @@ TEST(ShadowCache, FitWithAMarginCoversTheViewUntilItLeavesOrTheSunMoves) {
         CameraSlice cam;
         const Vec3 toLight = glm::normalize(Vec3(0.3f, 0.8f, 0.5f));
         const ShadowFit wide = map.Fit(cam, toLight, 50, 250, 10);
+        // 8.5 m along both sides of the map at once: 12 m away, beyond the 10 m margin round the view's
+        // sphere, but inside the map's square.
+        const glm::mat3 lightAxes(glm::lookAt(Vec3(0.f), -toLight, Vec3(0, 1, 0)));
+        const Vec3 diagonal = glm::transpose(lightAxes) * Vec3(8.5f, 8.5f, 0);
         struct Case {
             const char* what;
             Vec3 move;
@@ -125,6 +130,8 @@ TEST(ShadowCache, FitWithAMarginCoversTheViewUntilItLeavesOrTheSunMoves) {
         const Case cases[] = {{"same view", Vec3(0.f), toLight, true},
                               {"a few metres on", Vec3(0, 0, 5), toLight, true},
                               {"far on", Vec3(0, 0, 30), toLight, false},
+                              {"along both sides of the map", diagonal, toLight, true},
+                              {"twice as far along both", diagonal * 2.f, toLight, false},
                               {"the sun moved", Vec3(0.f), glm::normalize(Vec3(0.4f, 0.8f, 0.5f)), false}};
         for (const Case& c : cases) {
             CameraSlice moved = cam;
