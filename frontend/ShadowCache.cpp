@@ -29,12 +29,15 @@ bool ShadowCache::Still(const void* key, std::uint64_t id, const Mat4& model, co
                         long long frame) {
     auto [it, fresh] = casters_.try_emplace(key);
     Caster& c = it->second;
-    if (fresh || c.id != id || c.model != model || c.mesh != mesh || c.version != version) {
+    // A caster seen for the first time (what a level starts with: its track, its scenery) stands still
+    // until it moves; one that moved or changed counts as still again after kSettleFrames.
+    const bool first = fresh || c.id != id;
+    if (first || c.model != model || c.mesh != mesh || c.version != version) {
         c.id = id;
         c.model = model;
         c.mesh = mesh;
         c.version = version;
-        c.since = frame;
+        c.since = first ? frame - kSettleFrames : frame;
     }
     c.seen = frame;
     return frame - c.since >= kSettleFrames;

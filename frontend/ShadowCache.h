@@ -28,8 +28,9 @@ class ShadowCache {
     // driver refuses it.
     RenderTarget* OwnTarget();
 
-    // Called for each caster every gathered frame: true once it has stood still for kSettleFrames.
-    // `key` names the caster (its renderer), `id` tells a new one at a reused address from the old one.
+    // Called for each caster every gathered frame: true from the first frame it is seen until it moves or
+    // changes, then again once it has stood still for kSettleFrames. `key` names the caster (its
+    // renderer), `id` tells a new one at a reused address from the old one.
     bool Still(const void* key, std::uint64_t id, const Mat4& model, const void* mesh, int version,
                long long frame);
     // Forgets casters not seen since `frame`.

@@ -75,33 +75,34 @@ TEST(MeshClusters, BigMeshesSplitIntoPiecesThatKeepEveryTriangle) {
     EXPECT_EQ(small, smallBefore);
 }
 
-TEST(ShadowCache, CastersCountAsStillOnlyAfterStandingStill) {
+TEST(ShadowCache, CastersAreStillFromTheirFirstFrameAndAgainAfterStandingStill) {
     ShadowCache cache;
     int key = 0;
     const void* mesh = &key;
     Mat4 at(1.f);
     long long frame = 0;
-    for (; frame < ShadowCache::kSettleFrames; ++frame)
-        EXPECT_FALSE(cache.Still(&key, 1, at, mesh, 0, frame));
+    // What a level starts with (its track, its scenery) stands still from the first frame it is drawn,
+    // so the kept shadow serves a level's first second too.
     EXPECT_TRUE(cache.Still(&key, 1, at, mesh, 0, frame));
-    // Each of these makes it a moving caster again: moved, re-meshed, the mesh changed, another object at
-    // the same address.
+    EXPECT_TRUE(cache.Still(&key, 1, at, mesh, 0, ++frame));
+    // Each of these makes it a moving caster until it has stood for kSettleFrames: moved, the mesh
+    // changed.
     struct Change {
         const char* what;
-        std::uint64_t id;
         Mat4 model;
         int version;
     };
-    const Change changes[] = {{"moved", 1, glm::translate(Mat4(1.f), Vec3(0, 0, 0.01f)), 0},
-                              {"mesh changed", 1, Mat4(1.f), 1},
-                              {"new object", 2, Mat4(1.f), 0}};
+    const Change changes[] = {{"moved", glm::translate(Mat4(1.f), Vec3(0, 0, 0.01f)), 0},
+                              {"mesh changed", glm::translate(Mat4(1.f), Vec3(0, 0, 0.01f)), 1}};
     for (const Change& c : changes) {
         ++frame;
-        EXPECT_FALSE(cache.Still(&key, c.id, c.model, mesh, c.version, frame)) << c.what;
-        for (long long i = 0; i < ShadowCache::kSettleFrames; ++i)
-            cache.Still(&key, c.id, c.model, mesh, c.version, ++frame);
-        EXPECT_TRUE(cache.Still(&key, c.id, c.model, mesh, c.version, ++frame)) << c.what;
+        EXPECT_FALSE(cache.Still(&key, 1, c.model, mesh, c.version, frame)) << c.what;
+        for (long long i = 0; i < ShadowCache::kSettleFrames - 1; ++i)
+            EXPECT_FALSE(cache.Still(&key, 1, c.model, mesh, c.version, ++frame)) << c.what;
+        EXPECT_TRUE(cache.Still(&key, 1, c.model, mesh, c.version, ++frame)) << c.what;
     }
+    // Another object at the same address is seen for the first time.
+    EXPECT_TRUE(cache.Still(&key, 2, Mat4(1.f), mesh, 0, ++frame));
 }
 
 TEST(ShadowCache, FitWithAMarginCoversTheViewUntilItLeavesOrTheSunMoves) {
