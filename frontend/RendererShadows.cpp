@@ -43,11 +43,12 @@ GLuint Renderer::PrepareShadows(const ViewDesc& view) {
         return shadowMap_.target().texture();
     }
     const ShadowFit wanted = shadowMap_.Fit(slice, lights_->toLight, distance);
-    // A sixth of the view's sphere more: at driving speed a new fit every half second or so, for texels a
-    // sixth larger.
+    // A sixth of the view's sphere more, up to a half for a fast view: at driving speed a new fit every
+    // half second or so, for texels a sixth to a quarter larger; in an intro's flight a third larger.
+    const float room = shadowCache_.Room(wanted);
     const ShadowFit fit = shadowCache_.Covering(wanted)
                               ? shadowCache_.fit()
-                              : shadowMap_.Fit(slice, lights_->toLight, distance, 250, wanted.radius / 6);
+                              : shadowMap_.Fit(slice, lights_->toLight, distance, 250, room);
     const Planes planes = FrustumPlanes(fit.viewProj);
     const bool moving = std::any_of(items_.begin(), items_.end(), [&](const DrawItem& it) {
         return it.castShadows && !it.transparent && !it.still && SphereVisible(planes, it.center, it.radius);

@@ -1,5 +1,6 @@
 #include "frontend/ShadowCache.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace ht::frontend {
@@ -48,8 +49,22 @@ void ShadowCache::Forget(long long before) {
         it = it->second.seen < before ? casters_.erase(it) : std::next(it);
 }
 
+float ShadowCache::Room(const ShadowFit& wanted) {
+    const float step = seen_ ? glm::length(wanted.center - lastCenter_) : 0.f;
+    lastCenter_ = wanted.center;
+    seen_ = true;
+    // A speed-up counts at once, a slow-down over a few dozen frames.
+    motion_ = step > wanted.radius ? 0.f : std::max(step, motion_ * 0.95f);
+    room_ = std::clamp(motion_ * kRoomFrames, wanted.radius / 6, std::max(wanted.radius / 2, 0.f));
+    return room_;
+}
+
+bool ShadowCache::Covering(const ShadowFit& wanted) const {
+    return valid_ && fit_.Covers(wanted) && fit_.radius <= 1.2f * (wanted.radius + room_);
+}
+
 bool ShadowCache::Serves(const ShadowFit& wanted, std::uint64_t stillSignature, bool own) const {
-    return valid_ && ready() && signature_ == stillSignature && own_ == own && fit_.Covers(wanted);
+    return ready() && signature_ == stillSignature && own_ == own && Covering(wanted);
 }
 
 void ShadowCache::Kept(const ShadowFit& fit, std::uint64_t stillSignature, bool own) {

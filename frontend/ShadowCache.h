@@ -3,8 +3,8 @@
 // something moves in view, the still casters are kept in a map of their own, copied into the shadow map
 // each frame, and only what moves is drawn over the copy; with nothing moving in view (a garage) they are
 // kept in the shadow map itself. The kept shadow is drawn again when something in it moves, or when the
-// view leaves the part of the world it covers (its fit has a margin round the view, so a moving camera
-// needs a new one only every few metres).
+// view leaves the part of the world it covers (its fit has room round the view, more for a faster view, so
+// a moving camera needs a new one only every few dozen frames).
 
 #include "engine/core/Math.h"
 #include "frontend/RenderTarget.h"
@@ -36,8 +36,15 @@ class ShadowCache {
     // Forgets casters not seen since `frame`.
     void Forget(long long before);
 
-    // Whether the kept fit still covers the view that wants `wanted`.
-    bool Covering(const ShadowFit& wanted) const { return valid_ && fit_.Covers(wanted); }
+    // The room round the view that a new kept fit gets, from this frame's `wanted` fit: about kRoomFrames
+    // frames of how fast the view's sphere has been moving (turning moves it as much as driving does),
+    // from a sixth of its radius to half of it, so that a fast camera (a level's intro flight) does not need
+    // the map drawn again every few frames. A jump of more than its radius (a respawn, a cut) is no motion.
+    static constexpr float kRoomFrames = 24;
+    float Room(const ShadowFit& wanted);
+    // Whether the kept fit still covers the view that wants `wanted`, and is not much coarser than a new
+    // one would be now (one made for a fast flight is drawn again, sharper, once the view slows down).
+    bool Covering(const ShadowFit& wanted) const;
     // Whether the kept shadow serves that view while the still casters hash to `stillSignature`, kept in
     // the cache's own map (`own`) or in the shadow map itself. When not, the caller draws it again for a
     // fit and calls Kept.
@@ -63,6 +70,10 @@ class ShadowCache {
     ShadowFit fit_;
     std::uint64_t signature_ = 0;
     bool valid_ = false;
+    Vec3 lastCenter_{0.f};
+    bool seen_ = false;
+    float motion_ = 0;  // metres a frame, the recent fastest, fading
+    float room_ = 0;
 };
 
 }  // namespace ht::frontend

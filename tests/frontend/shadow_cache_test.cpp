@@ -143,6 +143,51 @@ TEST(ShadowCache, FitWithAMarginCoversTheViewUntilItLeavesOrTheSunMoves) {
     window.Close();
 }
 
+TEST(ShadowCache, RoomRoundTheViewFollowsHowFastItMoves) {
+    ShadowFit view;
+    view.radius = 60;
+    view.toLight = glm::normalize(Vec3(0.3f, 0.8f, 0.5f));
+    struct Case {
+        const char* what;
+        float metresAFrame;
+        float room;
+    };
+    const Case cases[] = {{"standing still: a sixth of the view's sphere", 0, 10},
+                          {"driving: two dozen frames of it", 0.6f, 14.4f},
+                          {"an intro's flight: half the sphere at most", 5, 30},
+                          {"jumps (a respawn, a cut) are no motion", 500, 10}};
+    for (const Case& c : cases) {
+        ShadowCache cache;
+        ShadowFit at = view;
+        float room = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            at.center.x += c.metresAFrame;
+            room = cache.Room(at);
+        }
+        EXPECT_NEAR(room, c.room, 0.01f) << c.what;
+    }
+
+    // A map kept for the flight serves the flying view, and is drawn again, sharper, once the view has
+    // stood still for a while.
+    ShadowCache cache;
+    ShadowFit at = view;
+    for (int frame = 0; frame < 30; ++frame) {
+        at.center.x += 5;
+        cache.Room(at);
+    }
+    ShadowFit flight = at;
+    flight.radius = view.radius + cache.Room(at);
+    cache.Kept(flight, 1, false);
+    EXPECT_TRUE(cache.Covering(at));
+    for (int frame = 0; frame < 120; ++frame)
+        cache.Room(at);
+    EXPECT_FALSE(cache.Covering(at));
+    ShadowFit still = at;
+    still.radius = view.radius + cache.Room(at);
+    cache.Kept(still, 1, false);
+    EXPECT_TRUE(cache.Covering(at));
+}
+
 // A box over a white floor under a high sun, seen from above: its shadow is the dark patch below it.
 struct ShadowScene {
     World world;
