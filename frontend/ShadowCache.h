@@ -17,7 +17,7 @@ namespace ht::frontend {
 
 class ShadowCache {
   public:
-    // Frames a caster must keep its place and mesh before it counts as still.
+    // Frames a caster that moved or changed must keep its place and mesh before it counts as still again.
     static constexpr long long kSettleFrames = 30;
 
     // Maps of `size` texels a side; the cache's own map is made on first need (OwnTarget).
