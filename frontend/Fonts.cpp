@@ -18,8 +18,11 @@ namespace ht::frontend {
 
 namespace {
 
-// Letters every atlas holds: printable ASCII and Latin-1.
-constexpr ImWchar kBaseRanges[][2] = {{0x0020, 0x007E}, {0x00A0, 0x00FF}};
+// Letters every atlas holds: printable ASCII and Latin-1, and the symbols the game's own texts use (the
+// play triangle, the star, the down triangle, the heart), so that a screen showing them does not bake the
+// atlas again for each.
+constexpr ImWchar kBaseRanges[][2] = {{0x0020, 0x007E}, {0x00A0, 0x00FF}, {0x25B6, 0x25B6},
+                                      {0x25BC, 0x25BC}, {0x2605, 0x2605}, {0x2665, 0x2665}};
 // Sizes baked before any text has asked, at a UI scale of 1 (text of font size 16, 24, 36); the larger ones
 // cost the most to bake and the first frames need few of them.
 constexpr float kStartSizes[] = {18.6f, 28, 42};
@@ -80,13 +83,27 @@ bool Fonts::BeginFrame(float uiScale) {
     scale_ = uiScale;
     if (regularPath_.empty()) return false;
     if (newLetters_) return true;
+    // A screen coming in asks for its sizes over a few frames (texts appear one after another): the bake
+    // waits while new sizes still arrive, at most kMostBakeWait frames, so they are baked once, not one by
+    // one (each bake rasterises the whole atlas again).
+    bool steady = false, arriving = false;
     for (int style = 0; style < 2; ++style) {
         const auto& baked = style ? bold_ : regular_;
         if (baked.size() >= kMostSizes) continue;
-        for (const auto& [size, want] : wanted_[style])
-            if (want.streak >= 2 && want.lastFrame >= frame_ - 1 && !baked.count(size)) return true;
+        for (const auto& [size, want] : wanted_[style]) {
+            if (baked.count(size) || want.lastFrame < frame_ - 1) continue;
+            if (want.streak >= 2)
+                steady = true;
+            else
+                arriving = true;
+        }
     }
-    return false;
+    if (!steady) {
+        steadySince_ = -1;
+        return false;
+    }
+    if (steadySince_ < 0) steadySince_ = frame_;
+    return !arriving || frame_ - steadySince_ >= kMostBakeWait;
 }
 
 void Fonts::Rebake() {
@@ -126,6 +143,7 @@ void Fonts::Rebake() {
             it = it->second.lastFrame < frame_ - 10 * kKeepFrames ? wanted.erase(it) : std::next(it);
     }
     newLetters_ = false;
+    steadySince_ = -1;
     Bake();
 }
 

@@ -2,7 +2,8 @@
 // DejaVu Sans and Sans Bold in ImGui's font atlas, rasterised at the pixel sizes the UI's texts are drawn at,
 // so text is as crisp in a 4K window as at 1280x720 (a bitmap scaled up or down blurs). Texts ask for their
 // size as they are laid out; a size asked for on two frames running is baked into the atlas at the start of
-// the next UI frame, and until then the nearest baked size stands in. Sizes that only pass by (a popup's
+// the next UI frame (while other new sizes still arrive, as a screen comes in, once they stop, so that the
+// screen is baked once), and until then the nearest baked size stands in. Sizes that only pass by (a popup's
 // closing animation) are never baked. Baked sizes stay while the window keeps its size, so a screen seen
 // before bakes nothing; after a resize, those unused for ten seconds go at the next bake.
 //
@@ -52,6 +53,8 @@ class Fonts {
     static constexpr int kLargestSize = 320;
     // At most this many sizes per style; past it the nearest size stands in.
     static constexpr size_t kMostSizes = 32;
+    // Frames a size due to be baked waits for others still arriving.
+    static constexpr long long kMostBakeWait = 6;
 
   private:
     struct Want {
@@ -71,6 +74,7 @@ class Fonts {
     mutable std::set<ImWchar> letters_;
     mutable bool newLetters_ = false;
     long long frame_ = 0;
+    long long steadySince_ = -1;  // the frame a size became due to be baked, while it waits
     float scale_ = 1;
     double bakeMs_ = 0;
     int maxTexture_ = 16384;  // the GPU's largest texture side, read when the renderer starts

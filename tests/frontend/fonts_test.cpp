@@ -1,5 +1,6 @@
 // Which sizes the font atlas holds: a size texts keep asking for is baked, a size that only passes by is
-// not, a screen seen before bakes nothing again, and after a resize the old sizes go.
+// not, a screen coming in is baked once, a screen seen before bakes nothing again, and after a resize the
+// old sizes go.
 
 #include "frontend/Fonts.h"
 
@@ -44,18 +45,32 @@ TEST(Fonts, BakesTheSizesTextsKeepAskingFor) {
         EXPECT_TRUE(Has(fonts.bakedSizes(false), 56));
         EXPECT_EQ(fonts.Pick(55.9f, false)->FontSize, 56);
 
+        // A screen coming in: its texts appear one frame after another, and their sizes are baked once.
+        const int before = bakes;
+        for (int i = 0; i < 4; ++i) {
+            std::vector<float> sizes;
+            for (int k = 0; k <= i; ++k)
+                sizes.push_back(80.f + 6.f * static_cast<float>(k));
+            frame(1, sizes);
+        }
+        for (int i = 0; i < 5; ++i)
+            frame(1, {80, 86, 92, 98});
+        EXPECT_EQ(bakes, before + 1);
+        for (int px : {80, 86, 92, 98})
+            EXPECT_TRUE(Has(fonts.bakedSizes(false), px)) << px;
+
         // Driving for a minute with other texts, then the pause panel again: nothing to bake for it.
         for (int i = 0; i < 3600; ++i)
             frame(1, {33});
-        EXPECT_EQ(bakes, 2);  // the driving texts' size
+        EXPECT_EQ(bakes, 3);  // the driving texts' size
         for (int i = 0; i < 5; ++i)
             frame(1, {47, 55.9f});
-        EXPECT_EQ(bakes, 2);
+        EXPECT_EQ(bakes, 3);
 
         // A bigger window: the new size is baked, the old ones stay while still in use ...
         for (int i = 0; i < 5; ++i)
             frame(1.5f, {50});
-        EXPECT_EQ(bakes, 3);
+        EXPECT_EQ(bakes, 4);
         EXPECT_TRUE(Has(fonts.bakedSizes(false), 50));
         EXPECT_TRUE(Has(fonts.bakedSizes(false), 56));
         // ... and go at a later bake, once unused for a while.
@@ -63,7 +78,7 @@ TEST(Fonts, BakesTheSizesTextsKeepAskingFor) {
             frame(1.5f, {50});
         for (int i = 0; i < 5; ++i)
             frame(1.5f, {50, 70});
-        EXPECT_EQ(bakes, 4);
+        EXPECT_EQ(bakes, 5);
         std::vector<int> now = fonts.bakedSizes(false);
         EXPECT_TRUE(Has(now, 50));
         EXPECT_TRUE(Has(now, 70));
