@@ -17,15 +17,17 @@ void FrameLimiter::SetCap(double fps) {
     if (period == period_) return;
     period_ = period;
     due_ = -1;
-    started_ = -1;
+    restarts_ = 0;
 }
 
 double FrameLimiter::Wait(double now) {
     if (period_ <= 0) return 0;
-    const bool hitch = started_ >= 0 && now - started_ > 2 * period_;
-    if (due_ < 0 || hitch || now > due_ + kMostBehind * period_) due_ = now;
+    if (due_ >= 0 && now > due_ + kMostBehind * period_) {
+        ++restarts_;
+        due_ = -1;
+    }
+    if (due_ < 0) due_ = now;
     const double wait = std::max(0.0, due_ - now);
-    started_ = now + wait;
     due_ += period_;
     return wait;
 }

@@ -18,23 +18,27 @@ inline constexpr double kHiddenHz = 10;
 inline constexpr int kFrameCaps[] = {30, 60, 120, 144, 0};
 bool IsFrameCap(int fps);
 
-// Keeps frames on a fixed cadence of 1/cap seconds. Frames a little over the period, one or a run of them,
-// are made up by the next ones starting without a wait, so the cadence holds on average; a frame that
-// alone took more than two periods (a hitch), or lateness built up past kMostBehind periods, starts a new
-// cadence instead of hurrying the frames after it.
+// Keeps frames on a fixed cadence of 1/cap seconds. Frames over the period, one or a run of them, are made
+// up by the next ones starting without a wait, so the cadence holds on average where the machine can keep
+// it; lateness past kMostBehind periods (a quarter second at 60: a load, a stall, a machine that cannot
+// keep up) starts a new cadence instead of hurrying the frames after it.
 class FrameLimiter {
   public:
-    static constexpr double kMostBehind = 4;
+    static constexpr double kMostBehind = 15;
 
     void SetCap(double fps);  // <= 0: no cap
     double cap() const { return period_ > 0 ? 1 / period_ : 0; }
     // The frame's work ended at `now`: seconds to wait before the next frame starts.
     double Wait(double now);
+    // The loop waited on its own (an idle or hidden window): the next frame starts a new cadence.
+    void StartOver() { due_ = -1; }
+    // New cadences started (lateness given up) since the cap was set.
+    int restarts() const { return restarts_; }
 
   private:
     double period_ = 0;
-    double due_ = -1;      // when the next frame may start
-    double started_ = -1;  // when the frame now ending started, as far as this knows
+    double due_ = -1;  // when the next frame may start
+    int restarts_ = 0;
 };
 
 // Waits `seconds` on SDL's performance counter: sleeps all but the last half millisecond, spins that.

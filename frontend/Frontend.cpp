@@ -118,7 +118,8 @@ void Frontend::Impl::LogFrameReport() const {
         Log::Info("Frame report, UI: drawn {} times in {} frames, {} tiles of {}x{} copied in the last",
                   uiComposite.redraws(), frames, uiComposite.tilesCopied(), UiComposite::kTile,
                   UiComposite::kTile);
-    Log::Info("Frame report, pacing at the end: {}", PacingLine());
+    Log::Info("Frame report, pacing at the end: {}; lateness given up {} times under this cap", PacingLine(),
+              limiter.restarts());
 }
 
 void Frontend::Impl::SaveSettings() const {

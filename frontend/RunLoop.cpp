@@ -60,6 +60,7 @@ int Run(World& world, const FrontendOptions& options) {
             WaitForEvents(start + 1 / (fe.hidden ? kHiddenHz : kIdleHz));
             previousEnd = -1;
             fe.idleWaited = true;
+            fe.limiter.StartOver();
             continue;
         }
         // Two frames drawn back to back, with no cap that binds in between, tell whether swaps wait.

@@ -30,7 +30,7 @@ std::vector<double> FrameStarts(FrameLimiter& limiter, int frames, double (*work
     return starts;
 }
 
-TEST(FrameLimiter, HoldsTheCadenceAndStartsOverAfterALongFrame) {
+TEST(FrameLimiter, HoldsTheCadenceAndStartsOverWhenFarBehind) {
     FrameLimiter limiter;
     limiter.SetCap(60);
     // Frames of 4 to 12 ms start every 1/60 s exactly, whatever their own length (the cadence starts when
@@ -39,33 +39,60 @@ TEST(FrameLimiter, HoldsTheCadenceAndStartsOverAfterALongFrame) {
     for (size_t i = 2; i < starts.size(); ++i)
         ASSERT_NEAR(starts[i] - starts[i - 1], 1 / 60.0, 1e-9) << i;
 
-    // A frame a little late (20 ms) is made up by the next one; one of 50 ms starts a new cadence rather
-    // than letting the next frames through back to back.
-    limiter.SetCap(60);
-    auto late = FrameStarts(limiter, 8, [](int i) { return i == 2 ? 0.020 : i == 5 ? 0.050 : 0.002; });
-    EXPECT_NEAR(late[3] - late[2], 0.020, 1e-9);
-    EXPECT_NEAR(late[4] - late[1], 3 / 60.0, 1e-9);
-    EXPECT_NEAR(late[6] - late[5], 0.050, 1e-9);
-    EXPECT_NEAR(late[7] - late[6], 1 / 60.0, 1e-9);
+    // Late frames, one or a run of them, are made up by the quick ones after them, which start without a
+    // wait until the cadence is back: as many frames as the cap in the end.
+    struct Case {
+        const char* what;
+        double (*work)(int);
+    };
+    const Case madeUp[] = {
+        {"one frame of 20 ms", [](int i) { return i == 2 ? 0.020 : 0.002; }},
+        {"one of 50 ms", [](int i) { return i == 2 ? 0.050 : 0.002; }},
+        {"six of 20 ms", [](int i) { return i >= 2 && i < 8 ? 0.020 : 0.005; }},
+        {"a dozen of 25 ms", [](int i) { return i >= 2 && i < 14 ? 0.025 : 0.005; }},
+    };
+    for (const Case& c : madeUp) {
+        SCOPED_TRACE(c.what);
+        limiter.SetCap(0);
+        limiter.SetCap(60);
+        auto s = FrameStarts(limiter, 40, c.work);
+        EXPECT_NEAR(s[3] - s[2], c.work(2), 1e-9);  // no wait after a late frame
+        EXPECT_NEAR(s[39] - s[1], 38 / 60.0, 1e-9);
+        EXPECT_EQ(limiter.restarts(), 0);
+    }
 
-    // A run of frames over the period (six of 20 ms) is made up by the quick ones after it, which start
-    // without a wait until the cadence is back: as many frames as the cap in the end.
+    // Lateness past a quarter second is not made up: the cadence starts over from the frame that went past
+    // it. After a stall of 400 ms the next frames keep the new cadence (no burst of frames follows).
     limiter.SetCap(0);
     limiter.SetCap(60);
-    auto run = FrameStarts(limiter, 40, [](int i) { return i >= 2 && i < 8 ? 0.020 : 0.005; });
-    EXPECT_NEAR(run[9] - run[8], 0.005, 1e-9);
-    EXPECT_NEAR(run[39] - run[1], 38 / 60.0, 1e-9);
-    // Lateness past four periods (a dozen frames of 25 ms) is not made up: the cadence starts over.
+    auto stall = FrameStarts(limiter, 20, [](int i) { return i == 2 ? 0.400 : 0.002; });
+    EXPECT_NEAR(stall[3] - stall[2], 0.400, 1e-9);
+    for (size_t i = 4; i < stall.size(); ++i)
+        ASSERT_NEAR(stall[i] - stall[i - 1], 1 / 60.0, 1e-9) << i;
+    EXPECT_EQ(limiter.restarts(), 1);
+    // Forty frames of 25 ms, 8.3 ms late each: about the thirtieth is a quarter second behind, and that much
+    // is given up; what came late after it is made up again.
     limiter.SetCap(0);
     limiter.SetCap(60);
-    auto longRun = FrameStarts(limiter, 40, [](int i) { return i >= 2 && i < 14 ? 0.025 : 0.005; });
-    EXPECT_NEAR(longRun[39] - longRun[38], 1 / 60.0, 1e-9);
-    EXPECT_GT(longRun[39] - longRun[1], 38 / 60.0 + 0.01);
+    auto slow = FrameStarts(limiter, 60, [](int i) { return i >= 2 && i < 42 ? 0.025 : 0.002; });
+    EXPECT_EQ(limiter.restarts(), 1);
+    const double lost = slow[59] - slow[1] - 58 / 60.0;
+    EXPECT_GE(lost, 0.25 - 1e-9);
+    EXPECT_LE(lost, 0.25 + 0.0084);
+
+    // A loop that waited on its own (an idle screen) starts a new cadence too, without giving anything up.
+    limiter.SetCap(0);
+    limiter.SetCap(60);
+    EXPECT_EQ(limiter.Wait(10.0), 0);
+    limiter.StartOver();
+    EXPECT_EQ(limiter.Wait(10.1), 0);
+    EXPECT_NEAR(limiter.Wait(10.102), 1 / 60.0 - 0.002, 1e-9);
+    EXPECT_EQ(limiter.restarts(), 0);
 
     // Frames slower than the cap are not held back; no cap waits for nothing.
     limiter.SetCap(144);
-    auto slow = FrameStarts(limiter, 20, [](int) { return 0.010; });
-    EXPECT_NEAR(slow.back() - slow.front(), 19 * 0.010, 1e-6);
+    auto slower = FrameStarts(limiter, 20, [](int) { return 0.010; });
+    EXPECT_NEAR(slower.back() - slower.front(), 19 * 0.010, 1e-6);
     limiter.SetCap(0);
     EXPECT_EQ(limiter.Wait(5), 0);
     EXPECT_EQ(limiter.Wait(5.001), 0);
