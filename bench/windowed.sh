@@ -171,9 +171,10 @@ stunt() {
   stop
   local line
   line=$(grep -o 'after the first second: .*' "$log" || true)
-  local cpu
+  local cpu given
   cpu=$(grep -o 'CPU [0-9.]* ms per frame' "$log" | awk '{print $2}' || true)
-  echo "$line|${cpu:-?}|$rss|$threads"
+  given=$(grep -o 'lateness given up [0-9]* times' "$log" | awk '{print $4}' || true)
+  echo "$line|${cpu:-?}|$rss|$threads|${given:-?}"
 }
 
 row_stunt() {
@@ -181,13 +182,17 @@ row_stunt() {
   local line=${out%%|*} rest=${out#*|}
   local cpu=${rest%%|*}
   rest=${rest#*|}
-  local rss=${rest%%|*} threads=${rest#*|}
+  local rss=${rest%%|*}
+  rest=${rest#*|}
+  local threads=${rest%%|*} given=${rest#*|}
   local fps worst rate
   fps=$(echo "$line" | sed -n 's/.*(\([0-9.]*\) fps).*/\1/p')
   worst=$(echo "$line" | sed -n 's/.*worst \([0-9.]*\) ms.*/\1/p')
   rate=$(echo "$line" | sed -n 's/.*; \([0-9.]*\) frames a second.*/\1/p')
-  printf "%-44s %6s fps median, %6s frames/s, worst %s ms, CPU %s ms/frame, RSS %s MB, %s llvmpipe threads\n" \
-    "$label" "${fps:-?}" "${rate:-?}" "${worst:-?}" "$cpu" "$((rss / 1024))" "$threads"
+  local pacing=""
+  case "$label" in *"default pacing"*) pacing=", lateness given up $given times" ;; esac
+  printf "%-44s %6s fps median, %6s frames/s, worst %s ms, CPU %s ms/frame, RSS %s MB, %s llvmpipe threads%s\n" \
+    "$label" "${fps:-?}" "${rate:-?}" "${worst:-?}" "$cpu" "$((rss / 1024))" "$threads" "$pacing"
 }
 
 stunt_rows=()
