@@ -4,6 +4,7 @@
 
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace ht::frontend {
 
@@ -52,6 +57,40 @@ int SizeKey(float pixelSize) {
 
 }  // namespace
 
+struct Fonts::Bake {
+    // From
+    std::vector<int> regularSizes, boldSizes;
+    std::vector<ImWchar> letters;
+    const std::vector<unsigned char>* regularData = nullptr;  // the font files: read only while baking
+    const std::vector<unsigned char>* boldData = nullptr;
+    int maxTexture = 16384;
+    // Made
+    std::unique_ptr<ImFontAtlas> atlas;
+    ImVector<ImWchar> ranges;  // must outlive the atlas's build
+    std::map<int, ImFont*> regular, bold;
+    ImFont* overlay = nullptr;
+    std::vector<std::string> warnings;  // logged when it comes in, on the thread that started it
+    double ms = 0;
+};
+
+Fonts::Fonts() = default;
+
+Fonts::~Fonts() {
+    Detach();
+}
+
+void Fonts::FinishBake() {
+    if (running_.valid()) running_.wait();
+}
+
+void Fonts::Detach() {
+    if (running_.valid()) running_.get();
+    bake_.reset();
+    if (imguiAtlas_ && ImGui::GetCurrentContext() && ImGui::GetIO().Fonts == atlas_.get())
+        ImGui::GetIO().Fonts = imguiAtlas_;
+    imguiAtlas_ = nullptr;
+}
+
 bool Fonts::Init(float uiScale) {
     regularPath_ = FindFont("DejaVuSans.ttf");
     boldPath_ = FindFont("DejaVuSans-Bold.ttf");
@@ -74,14 +113,29 @@ bool Fonts::Init(float uiScale) {
         regular_[key] = nullptr;
         bold_[key] = nullptr;
     }
-    Bake();
+    StartBake(false);
+    Install();
     return !regularPath_.empty();
 }
 
-bool Fonts::BeginFrame(float uiScale) {
+bool Fonts::BeginFrame(float uiScale, bool background) {
     ++frame_;
     scale_ = uiScale;
     if (regularPath_.empty()) return false;
+    if (running_.valid()) {
+        if (running_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        running_.get();
+        Install();
+        return true;
+    }
+    if (!Due()) return false;
+    StartBake(background);
+    if (background) return false;
+    Install();
+    return true;
+}
+
+bool Fonts::Due() {
     if (newLetters_) return true;
     // A screen coming in asks for its sizes over a few frames (texts appear one after another): the bake
     // waits while new sizes still arrive, at most kMostBakeWait frames, so they are baked once, not one by
@@ -106,14 +160,15 @@ bool Fonts::BeginFrame(float uiScale) {
     return !arriving || frame_ - steadySince_ >= kMostBakeWait;
 }
 
-void Fonts::Rebake() {
+void Fonts::StartBake(bool background) {
+    auto bake = std::make_unique<Bake>();
     // A size last asked for at this UI scale stays (a panel opened again bakes nothing); one from before the
     // window changed size only while it is still in use.
     auto sameScale = [this](const Want& w) {
         return std::abs(w.scale / std::max(scale_, 1e-3f) - 1) < 0.01f;
     };
     for (int style = 0; style < 2; ++style) {
-        auto& baked = style ? bold_ : regular_;
+        const auto& baked = style ? bold_ : regular_;
         auto& wanted = wanted_[style];
         std::set<int> sizes;
         for (const auto& entry : baked)
@@ -131,79 +186,121 @@ void Fonts::Rebake() {
         }
         std::sort(keep.begin(), keep.end(), std::greater<>());
         if (keep.size() > kMostSizes) keep.resize(kMostSizes);
-        std::map<int, ImFont*> next;
+        std::set<int> next;
         for (const auto& k : keep)
-            next[k.second] = nullptr;
+            next.insert(k.second);
         // Nothing asked yet (no text on screen): keep what there is.
         if (next.empty())
-            for (const auto& b : baked)
-                next[b.first] = nullptr;
-        baked = std::move(next);
+            for (const auto& entry : baked)
+                next.insert(entry.first);
+        (style ? bake->boldSizes : bake->regularSizes).assign(next.begin(), next.end());
         for (auto it = wanted.begin(); it != wanted.end();)
             it = it->second.lastFrame < frame_ - 10 * kKeepFrames ? wanted.erase(it) : std::next(it);
     }
+    bake->letters.assign(letters_.begin(), letters_.end());
+    if (!regularPath_.empty()) {
+        bake->regularData = &regularData_;
+        bake->boldData = &boldData_;
+    }
+    bake->maxTexture = maxTexture_;
     newLetters_ = false;
     steadySince_ = -1;
-    Bake();
-}
-
-void Fonts::Bake() {
-    const auto start = std::chrono::steady_clock::now();
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    atlas->Clear();
-    // Only the rows in use: the power-of-two height could double the texture.
-    atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    ImFontConfig cfg;
-    cfg.FontDataOwnedByAtlas = false;
-    cfg.OversampleH = 1;
-    cfg.OversampleV = 1;
-    cfg.PixelSnapH = true;
-    if (regularPath_.empty()) {
-        overlay_ = atlas->AddFontDefault();
-        for (auto* set : {&regular_, &bold_}) {
-            set->clear();
-            (*set)[13] = overlay_;
-        }
+    bake_ = std::move(bake);
+    if (!background) {
+        Build(*bake_);
         return;
     }
-    ImFontGlyphRangesBuilder builder;
-    for (ImWchar c : letters_)
-        builder.AddChar(c);
-    ranges_.clear();
-    builder.BuildRanges(&ranges_);
-    ImFontConfig small = cfg;
-    small.OversampleH = 2;
-    auto add = [&](std::vector<unsigned char>& data, float size, ImFontConfig& c) {
-        return atlas->AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), size, &c,
-                                           ranges_.Data);
-    };
-    overlay_ = add(regularData_, 15, small);
-    for (auto& [size, font] : regular_)
-        font = add(regularData_, static_cast<float>(size), size < 24 ? small : cfg);
-    for (auto& [size, font] : bold_)
-        font = add(boldData_, static_cast<float>(size), size < 24 ? small : cfg);
-    if (!atlas->Build()) Log::Warn("Fonts: the font atlas did not build");
-    // Too tall for the GPU, every letter would draw as a box: widen the atlas first, then bake fewer of the
-    // largest sizes until it fits.
-    if (atlas->TexHeight > maxTexture_ && atlas->TexWidth < maxTexture_) {
-        atlas->TexDesiredWidth = std::min(maxTexture_, 8192);
-        atlas->Build();
-    }
-    if (atlas->TexHeight > maxTexture_) {
-        Log::Warn("Fonts: a {}x{} atlas is larger than the GPU's {}: the largest sizes are dropped",
-                  atlas->TexWidth, atlas->TexHeight, maxTexture_);
-        auto& bigger =
-            regular_.empty() || (!bold_.empty() && bold_.rbegin()->first > regular_.rbegin()->first)
-                ? bold_
-                : regular_;
-        if (!bigger.empty()) {
-            bigger.erase(std::prev(bigger.end()));
-            Bake();
-            return;
+    // ImGui's allocator is shared with the frames going on meanwhile (its allocation count, a figure for its
+    // metrics window, may come out a little off); the atlas, its fonts and the copied inputs are the bake's
+    // own.
+    running_ = std::async(std::launch::async, [bake = bake_.get()] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+        Build(*bake);
+    });
+}
+
+void Fonts::Build(Bake& b) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        b.atlas = std::make_unique<ImFontAtlas>();
+        ImFontAtlas* atlas = b.atlas.get();
+        // Only the rows in use: the power-of-two height could double the texture.
+        atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+        b.regular.clear();
+        b.bold.clear();
+        if (!b.regularData) {
+            b.overlay = atlas->AddFontDefault();
+            b.regular[13] = b.overlay;
+            b.bold[13] = b.overlay;
+            break;
         }
+        ImFontConfig cfg;
+        cfg.FontDataOwnedByAtlas = false;
+        cfg.OversampleH = 1;
+        cfg.OversampleV = 1;
+        cfg.PixelSnapH = true;
+        ImFontGlyphRangesBuilder builder;
+        for (ImWchar c : b.letters)
+            builder.AddChar(c);
+        b.ranges.clear();
+        builder.BuildRanges(&b.ranges);
+        ImFontConfig small = cfg;
+        small.OversampleH = 2;
+        auto add = [&](const std::vector<unsigned char>& data, int size) {
+            ImFontConfig c = size < 24 ? small : cfg;
+            // The atlas reads the font data and does not own it.
+            return atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(data.data()),
+                                               static_cast<int>(data.size()), static_cast<float>(size), &c,
+                                               b.ranges.Data);
+        };
+        b.overlay = add(*b.regularData, 15);
+        for (int size : b.regularSizes)
+            b.regular[size] = add(*b.regularData, size);
+        for (int size : b.boldSizes)
+            b.bold[size] = add(*b.boldData, size);
+        if (!atlas->Build()) b.warnings.push_back("Fonts: the font atlas did not build");
+        // Too tall for the GPU, every letter would draw as a box: widen the atlas first, then bake fewer of
+        // the largest sizes until it fits.
+        if (atlas->TexHeight > b.maxTexture && atlas->TexWidth < b.maxTexture) {
+            atlas->TexDesiredWidth = std::min(b.maxTexture, 8192);
+            atlas->Build();
+        }
+        if (atlas->TexHeight > b.maxTexture) {
+            b.warnings.push_back(
+                fmt::format("Fonts: a {}x{} atlas is larger than the GPU's {}: the largest sizes are dropped",
+                            atlas->TexWidth, atlas->TexHeight, b.maxTexture));
+            auto& bigger =
+                b.regularSizes.empty() || (!b.boldSizes.empty() && b.boldSizes.back() > b.regularSizes.back())
+                    ? b.boldSizes
+                    : b.regularSizes;
+            if (!bigger.empty()) {
+                bigger.pop_back();
+                continue;
+            }
+        }
+        atlas->TexDesiredWidth = 0;
+        break;
     }
-    atlas->TexDesiredWidth = 0;
-    bakeMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    b.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Fonts::Install() {
+    Bake& b = *bake_;
+    for (const std::string& w : b.warnings)
+        Log::Warn("{}", w);
+    std::unique_ptr<ImFontAtlas> old = std::move(atlas_);
+    atlas_ = std::move(b.atlas);
+    if (ImGui::GetCurrentContext()) {
+        ImGuiIO& io = ImGui::GetIO();
+        if (!imguiAtlas_) imguiAtlas_ = io.Fonts;
+        io.Fonts = atlas_.get();
+    }
+    ranges_.swap(b.ranges);
+    regular_ = std::move(b.regular);
+    bold_ = std::move(b.bold);
+    overlay_ = b.overlay;
+    bakeMs_ = b.ms;
+    bake_.reset();
 }
 
 void Fonts::StartRenderer() {
@@ -222,7 +319,8 @@ void Fonts::StartRenderer() {
 
 void Fonts::UploadTexture() {
     ReleaseTexture();
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    ImFontAtlas* atlas = atlas_.get();
+    if (!atlas) return;
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
@@ -251,7 +349,7 @@ void Fonts::ReleaseTexture() {
     if (!texture_) return;
     glDeleteTextures(1, &texture_);
     texture_ = 0;
-    ImGui::GetIO().Fonts->SetTexID(nullptr);
+    if (atlas_) atlas_->SetTexID(nullptr);
 }
 
 ImFont* Fonts::Pick(float pixelSize, bool bold) const {

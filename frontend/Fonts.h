@@ -7,13 +7,20 @@
 // closing animation) are never baked. Baked sizes stay while the window keeps its size, so a screen seen
 // before bakes nothing; after a resize, those unused for ten seconds go at the next bake.
 //
+// A bake rasterises the whole atlas again (tens of milliseconds with a screen's large sizes). In the
+// player's loop it runs on a thread of its own, at a low priority, while the frames go on with the old
+// atlas; the new one comes in at the start of a later UI frame. Runs that step frames one by one (tests,
+// screenshots) bake at once, so their pictures depend on the frame count alone.
+//
 // The atlas holds printable ASCII and Latin-1 plus every other letter a text has shown, not whole
 // alphabets: the old fixed set (about 1100 glyphs at eleven sizes) took a 4096x3633 texture. It is
 // one-channel on the GPU, the CPU copies are dropped once uploaded, and each font file is read once.
 
 #include <imgui.h>
 
+#include <future>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,13 +30,24 @@ namespace ht::frontend {
 
 class Fonts {
   public:
+    Fonts();
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
     // Sets up the atlas (before the ImGui renderer makes its font texture) with a few usual sizes for this UI
-    // scale. False when no font file loads: then ImGui's built-in font serves for everything.
+    // scale, and hands it to the current ImGui context. False when no font file loads: then ImGui's built-in
+    // font serves for everything.
     bool Init(float uiScale);
-    // At the start of each UI frame, with the window's UI scale: true when texts want sizes or letters the
-    // atlas lacks (call Rebake, then UploadTexture; fonts handed out before are gone).
-    bool BeginFrame(float uiScale);
-    void Rebake();
+    // At the start of each UI frame, with the window's UI scale: true when the atlas changed (call
+    // UploadTexture; fonts handed out before are gone). Texts that want sizes or letters the atlas lacks
+    // start a bake: in the background (it comes in at a later frame), or at once.
+    bool BeginFrame(float uiScale, bool background = false);
+    // Waits for a bake under way; its atlas comes in at the next BeginFrame.
+    void FinishBake();
+    bool baking() const { return running_.valid(); }
+    // Waits for a bake under way and gives ImGui back its own atlas: before the ImGui context goes.
+    void Detach();
     // With a current GL context, after ImGui's OpenGL renderer is initialised: makes its other objects
     // (without its RGBA font texture) and uploads the atlas.
     void StartRenderer();
@@ -57,18 +75,26 @@ class Fonts {
     static constexpr long long kMostBakeWait = 6;
 
   private:
+    struct Bake;  // what a bake is made from (copied, so that texts may go on asking) and what it makes
+    static void Build(Bake& bake);
+    bool Due();
+    void StartBake(bool background);
+    void Install();
     struct Want {
         long long lastFrame = -10;
         int streak = 0;
         float scale = 0;  // the UI scale it was last asked for at
     };
-    void Bake();
     std::string regularPath_, boldPath_;
     std::vector<unsigned char> regularData_, boldData_;  // the font files, shared by every size
     unsigned int texture_ = 0;
+    std::unique_ptr<ImFontAtlas> atlas_;
+    ImFontAtlas* imguiAtlas_ = nullptr;  // the context's own, given back by Detach
     std::map<int, ImFont*> regular_, bold_;
     ImFont* overlay_ = nullptr;
-    ImVector<ImWchar> ranges_;  // must outlive the atlas's build
+    ImVector<ImWchar> ranges_;    // the letters of the atlas in use, as its build read them
+    std::unique_ptr<Bake> bake_;  // under way, or done and not yet in
+    std::future<void> running_;
     // What the texts of recent frames asked for; Pick and NoteText run while a const UI is drawn.
     mutable std::map<int, Want> wanted_[2];
     mutable std::set<ImWchar> letters_;

@@ -71,6 +71,7 @@ Frontend::Impl::~Impl() {
     if (imguiGl) fonts.ReleaseTexture();
     if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
     if (imguiSdl) ImGui_ImplSDL2_Shutdown();
+    fonts.Detach();
     if (imgui) ImGui::DestroyContext(imgui);
     window.Close();
 }
@@ -424,8 +425,8 @@ void Frontend::Impl::ReturnFreedMemory() {
 }
 
 std::uint64_t Frontend::Impl::BuildUi() {
-    if (fonts.BeginFrame(UiScale())) {
-        fonts.Rebake();
+    // The player's loop bakes new text sizes in the background; frames stepped one by one wait for theirs.
+    if (fonts.BeginFrame(UiScale(), paced)) {
         ImGui::GetIO().FontDefault = fonts.overlayFont();
         fonts.UploadTexture();
         uiRenderer.textCache().Clear();

@@ -25,10 +25,7 @@ TEST(Fonts, BakesTheSizesTextsKeepAskingFor) {
         int bakes = 0;
         // One UI frame: the texts ask for their sizes; a bake comes at the start of the next frame.
         auto frame = [&](float scale, const std::vector<float>& sizes) {
-            if (fonts.BeginFrame(scale)) {
-                fonts.Rebake();
-                ++bakes;
-            }
+            if (fonts.BeginFrame(scale)) ++bakes;
             for (float px : sizes)
                 fonts.Pick(px, false);
         };
@@ -84,6 +81,40 @@ TEST(Fonts, BakesTheSizesTextsKeepAskingFor) {
         EXPECT_TRUE(Has(now, 70));
         EXPECT_FALSE(Has(now, 33));
         EXPECT_FALSE(Has(now, 56));
+    }
+    ImGui::DestroyContext();
+}
+
+TEST(Fonts, BakeInTheBackgroundWhileTheBakedSizesStandIn) {
+    ImGui::CreateContext();
+    {
+        Fonts fonts;
+        if (!fonts.Init(1)) GTEST_SKIP() << "no DejaVu fonts installed";
+        auto frame = [&](float px) {
+            const bool changed = fonts.BeginFrame(1, true);
+            fonts.Pick(px, false);
+            return changed;
+        };
+        // A panel's text asked for frame after frame: its bake starts on the third frame and, until it is
+        // in, the nearest baked size serves.
+        bool changed = false;
+        for (int i = 0; i < 3; ++i)
+            changed = frame(61) || changed;
+        EXPECT_FALSE(changed);
+        EXPECT_TRUE(fonts.baking());
+        EXPECT_NE(fonts.Pick(61, false)->FontSize, 61);
+        fonts.FinishBake();
+        EXPECT_TRUE(frame(61));
+        EXPECT_FALSE(fonts.baking());
+        EXPECT_EQ(fonts.Pick(61, false)->FontSize, 61);
+        EXPECT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
+        EXPECT_TRUE(Has(fonts.bakedSizes(false), 61));
+
+        // Another size's bake still under way when the fonts go is waited for (and ImGui gets its own atlas
+        // back before its context goes).
+        for (int i = 0; i < 3; ++i)
+            frame(90);
+        EXPECT_TRUE(fonts.baking());
     }
     ImGui::DestroyContext();
 }
