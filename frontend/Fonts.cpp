@@ -14,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <thread>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -288,6 +287,7 @@ void Fonts::Install() {
     Bake& b = *bake_;
     for (const std::string& w : b.warnings)
         Log::Warn("{}", w);
+    // The old atlas goes at the end, once ImGui points at the new one.
     std::unique_ptr<ImFontAtlas> old = std::move(atlas_);
     atlas_ = std::move(b.atlas);
     if (ImGui::GetCurrentContext()) {
