@@ -1,6 +1,7 @@
 #include "frontend/Fonts.h"
 
 #include "engine/platform/Log.h"
+#include "frontend/BackgroundWork.h"
 
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
@@ -14,9 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace ht::frontend {
 
@@ -212,10 +210,7 @@ void Fonts::StartBake(bool background) {
     // ImGui's allocator is shared with the frames going on meanwhile (its allocation count, a figure for its
     // metrics window, may come out a little off); the atlas, its fonts and the copied inputs are the bake's
     // own.
-    running_ = std::async(std::launch::async, [bake = bake_.get()] {
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
-        Build(*bake);
-    });
+    running_ = StartBackgroundWork([bake = bake_.get()] { Build(*bake); });
 }
 
 void Fonts::Build(Bake& b) {

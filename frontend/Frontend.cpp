@@ -500,11 +500,12 @@ void Frontend::Impl::RenderUi() {
         glReadBuffer(GL_BACK);
         Pixels px = ReadFramebuffer(dw, dh);
         if (screenshotNext) {
-            auto file = ScreenshotName(picturesDir);
-            if (SavePng(file, px)) Log::Info("Screenshot saved to {}", file.string());
+            if (captureNext) captured = px;
+            shots.Save(ScreenshotName(picturesDir), std::move(px));
             screenshotNext = false;
+        } else if (captureNext) {
+            captured = std::move(px);
         }
-        if (captureNext) captured = std::move(px);
         captureNext = false;
     }
 }

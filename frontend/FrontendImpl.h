@@ -60,6 +60,7 @@ struct Frontend::Impl {
     bool mouseDown = false;
     bool captureNext = false, screenshotNext = false;
     std::optional<Pixels> captured;
+    ScreenshotWriter shots;
     std::chrono::steady_clock::time_point created = std::chrono::steady_clock::now();
     double firstFrameSeconds = -1, firstFrameSinceProcessStart = -1;
     long long frames = 0;

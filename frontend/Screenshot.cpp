@@ -1,14 +1,18 @@
 #include "frontend/Screenshot.h"
 
 #include "engine/platform/Log.h"
+#include "frontend/BackgroundWork.h"
 
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace ht::frontend {
 
@@ -31,14 +35,17 @@ Pixels ReadFramebuffer(int width, int height) {
     return p;
 }
 
-bool SavePng(const std::filesystem::path& file, const Pixels& pixels) {
+namespace {
+
+std::ofstream CreatePng(const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        Log::Error("Screenshot: cannot write {}", file.string());
-        return false;
-    }
+    if (!out) Log::Error("Screenshot: cannot write {}", file.string());
+    return out;
+}
+
+bool WritePng(std::ofstream& out, const std::filesystem::path& file, const Pixels& pixels) {
     auto write = [](void* ctx, void* data, int size) {
         static_cast<std::ofstream*>(ctx)->write(static_cast<const char*>(data), size);
     };
@@ -50,6 +57,38 @@ bool SavePng(const std::filesystem::path& file, const Pixels& pixels) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool SavePng(const std::filesystem::path& file, const Pixels& pixels) {
+    std::ofstream out = CreatePng(file);
+    return out && WritePng(out, file, pixels);
+}
+
+bool ScreenshotWriter::Save(const std::filesystem::path& file, Pixels pixels) {
+    std::ofstream out = CreatePng(file);
+    if (!out) return false;
+    writing();  // forget the saves that are done
+    // std::function wants a copyable callable: the stream and the picture travel behind a shared pointer.
+    auto job = std::make_shared<std::pair<std::ofstream, Pixels>>(std::move(out), std::move(pixels));
+    running_.push_back(StartBackgroundWork([job, file] {
+        if (WritePng(job->first, file, job->second)) Log::Info("Screenshot saved to {}", file.string());
+    }));
+    return true;
+}
+
+void ScreenshotWriter::Finish() {
+    for (auto& f : running_)
+        f.wait();
+    running_.clear();
+}
+
+int ScreenshotWriter::writing() {
+    std::erase_if(running_, [](const std::future<void>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    return static_cast<int>(running_.size());
 }
 
 std::filesystem::path ScreenshotName(const std::filesystem::path& folder) {

@@ -1,16 +1,22 @@
 // The real front end draws a scene on SDL's offscreen driver: the picture shows the sky, the ground, the
 // car and the HUD text, each sky shader gives its own sky, and cameras with a target texture draw into it.
+// The player's screenshots are written off the frame, each under a name of its own.
 
 #include "FrontendTestUtil.h"
 #include "frontend/DemoScene.h"
 #include "frontend/Renderer.h"
+#include "frontend/Screenshot.h"
 #include "frontend/Window.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <set>
+#include <vector>
 
 namespace ht::frontend {
 namespace {
@@ -94,6 +100,41 @@ TEST(Screenshot, TextRegionChangesOnlyWithTheText) {
     // The sky on either side of it is untouched.
     EXPECT_EQ(differs(0, 40, 300, 150), 0);
     EXPECT_EQ(differs(980, 150, 1280, 200), 0);
+}
+
+TEST(Screenshot, WriterTakesEachNameAtOnceAndFinishesEveryPicture) {
+    const std::filesystem::path dir = test::TestOptions("writer").picturesDir / "shots";
+    std::filesystem::remove_all(dir);
+    Pixels p;
+    p.width = 64;
+    p.height = 32;
+    p.rgba.resize(64 * 32 * 4);
+    for (size_t i = 0; i < p.rgba.size(); ++i)
+        p.rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : i * 7);
+
+    // Three presses in the same second: each is named before the one before it is written.
+    std::vector<std::filesystem::path> files;
+    {
+        ScreenshotWriter writer;
+        for (int k = 0; k < 3; ++k) {
+            files.push_back(ScreenshotName(dir));
+            ASSERT_TRUE(writer.Save(files.back(), p));
+        }
+        // A folder that is a file: refused at once, nothing left in hand for it.
+        const int before = writer.writing();
+        EXPECT_FALSE(writer.Save(files.front() / "x.png", p));
+        EXPECT_LE(writer.writing(), before);
+    }  // going away finishes what it has in hand
+    ASSERT_EQ(std::set<std::filesystem::path>(files.begin(), files.end()).size(), 3u);
+    for (const auto& file : files) {
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(data, nullptr) << file;
+        EXPECT_EQ(w, 64);
+        EXPECT_EQ(h, 32);
+        EXPECT_TRUE(std::equal(p.rgba.begin(), p.rgba.end(), data)) << file;
+        stbi_image_free(data);
+    }
 }
 
 TEST(Sky, EachSkyShaderDrawsItsOwnSky) {
