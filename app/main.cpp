@@ -7,6 +7,7 @@
 #include "engine/ui/DebuggerWindow.h"
 #include "game/Content.h"
 #include "game/Game.h"
+#include "game/core/Autopilot.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/modes/derby/DerbyScene.h"
 #include "game/modes/race/RaceScene.h"
@@ -44,6 +45,7 @@ struct Flags {
     std::string menuScreen;
     std::optional<std::string> content;
     bool debugLog = false;
+    bool autopilot = false;
 };
 
 std::shared_ptr<ht::PreferenceStore> OpenProfile(const Flags& f) {
@@ -106,6 +108,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", f.screenshot,
                    "Render --frames frames, save the last one as a PNG and exit");
     app.add_option("--frames", f.frames, "Frames to render before the screenshot");
+    app.add_flag("--autopilot", f.autopilot,
+                 "The autopilot drives the player's car in every level, after a second of its intro");
     app.add_option("--ads", f.ads, "Adverts: simulated (default), instant (reward videos pay at once), off")
         ->check(CLI::IsMember({"simulated", "instant", "off"}));
     try {
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
     options.device = ht::Device::FromSystem();
     options.adsMode = f.ads;
     options.headless = f.headless;
+    if (f.autopilot) options.configure = [](ht::World& w) { game::AutopilotAtStart::AddTo(w); };
     options.seed = f.seed.value_or(f.headless ? 1u : static_cast<std::uint32_t>(ht::SystemClock().NowUnix()));
 
 #ifdef HT_WINDOW

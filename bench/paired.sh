@@ -6,7 +6,10 @@
 #
 #   cmake --preset release && cmake --build --preset release   # this script builds nothing
 #   bench/paired.sh --a BINARY --b BINARY [--settings-a JSON] [--settings-b JSON] [--rounds N]
-#                   [--seconds N] [--level N] [--cores-a LIST] [--cores-b LIST]
+#                   [--seconds N] [--level N] [--cores-a LIST] [--cores-b LIST] [--intro]
+#
+# The level is driven: the autopilot takes the car after a second of its intro, with the tutorial already
+# seen. --intro leaves the car standing through the intro instead (for builds older than --autopilot).
 #
 # Settings are the front end's settings file (default: "low" without a frame cap, which shows the room
 # left); --b defaults to --a, so two settings of one build can be compared. Each round prints the median
@@ -27,8 +30,9 @@ seconds=7
 level=1
 cores_a=11,12
 cores_b=13,14
+drive=1
 usage="usage: $0 --a BINARY [--b BINARY] [--settings-a JSON] [--settings-b JSON] [--rounds N] [--seconds N]"
-usage+=" [--level N] [--cores-a LIST] [--cores-b LIST]"
+usage+=" [--level N] [--cores-a LIST] [--cores-b LIST] [--intro]"
 while [ $# -gt 0 ]; do
   case "$1" in
     --a) a=$2; shift 2 ;;
@@ -40,6 +44,7 @@ while [ $# -gt 0 ]; do
     --level) level=$2; shift 2 ;;
     --cores-a) cores_a=$2; shift 2 ;;
     --cores-b) cores_b=$2; shift 2 ;;
+    --intro) drive=0; shift ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
 done
@@ -54,6 +59,10 @@ done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+if [ "$drive" -eq 1 ]; then
+  "$a" --headless --profile "$tmp/seen" --script "$here/tutorial_seen.htscript" >"$tmp/seen.log" 2>&1 ||
+    { cat "$tmp/seen.log" >&2; echo "could not make a profile that has seen the tutorial" >&2; exit 1; }
+fi
 
 # One run: binary, settings, cores, name; leaves "fps frames/s worst cpu" in $tmp/name.
 run() {
@@ -62,10 +71,16 @@ run() {
   rm -rf "$config"
   mkdir -p "$config/hightrack"
   echo "$settings" >"$config/hightrack/frontend.json"
+  local how=(--memory-profile)
+  if [ "$drive" -eq 1 ]; then
+    rm -rf "$tmp/$name.profile"
+    cp -r "$tmp/seen" "$tmp/$name.profile"
+    how=(--profile "$tmp/$name.profile" --autopilot)
+  fi
   # The game runs under xvfb-run's shell, so the timeout ends it there (TERM: it logs its report and quits); --seed keeps the start sky fixed.
   HT_FRAME_REPORT=1 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$config" \
     xvfb-run -a -s "-screen 0 1280x720x24" \
-    timeout "$seconds" taskset -c "$cores" "$bin" --memory-profile --ads off --seed 7 \
+    timeout "$seconds" taskset -c "$cores" "$bin" "${how[@]}" --ads off --seed 7 \
     --scene Game --level "$level" --car 17 >"$tmp/$name.log" 2>&1 || true
   local report
   report=$(grep -E 'Frame report:|after the first second' "$tmp/$name.log" | tr '\n' ' ')

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Windowed figures of the release build on two cores of the software renderer at 1280x720, under a virtual
 # X display of its own: CPU of the idle menu (adverts off), of the menu with its window unmapped, the menu's
-# resident memory, and a stunt level's frame rate at "low" quality.
+# resident memory, and a stunt level's frame rate at "low" quality while it is driven: the autopilot takes the
+# car after a second of the level's intro, as a player who watched the start and pressed the throttle, with
+# the tutorial already seen (its pages pause the level).
 #
 #   cmake --preset release && cmake --build --preset release   # this script builds nothing
 #   bench/windowed.sh [--seconds N] [--binary PATH] [--cores LIST] [--levels LIST] [--qualities LIST]
@@ -150,19 +152,22 @@ if [ "$stunt_only" -eq 0 ]; then
   stop
 fi
 
-# A stunt level at a quality: the front end's frame report (each frame waited for) gives the median
+# A stunt level at a quality, driven: the front end's frame report (each frame waited for) gives the median
 # interval (as fps), the frames drawn per second and the worst frame after the level's first second (its
-# build and uploads). Under the 60 fps cap the median sits on the period and swings either side of it;
-# frames/s says whether the cadence held. At "low" once with the default settings,
-# once without a frame cap.
+# build and uploads, and the intro the autopilot watches). Under the 60 fps cap the median sits on the
+# period and swings either side of it; frames/s says whether the cadence held. At "low" once with the
+# default settings, once without a frame cap.
+"$binary" --headless --profile "$tmp/seen" --script "$here/tutorial_seen.htscript" >"$tmp/seen.log" 2>&1 ||
+  { cat "$tmp/seen.log" >&2; echo "could not make a profile that has seen the tutorial" >&2; exit 1; }
 stunt() {
   local name=$1 settings=$2 level=$3
-  rm -rf "$tmp/config"
+  rm -rf "$tmp/config" "$tmp/profile"
   mkdir -p "$tmp/config/hightrack"
+  cp -r "$tmp/seen" "$tmp/profile"
   echo "$settings" >"$tmp/config/hightrack/frontend.json"
   log="$tmp/$name.log"
-  HT_FRAME_REPORT=1 XDG_CONFIG_HOME="$tmp/config" taskset -c "$cores" "$binary" --memory-profile --ads off \
-    --scene Game --level "$level" --car 17 >"$log" 2>&1 &
+  HT_FRAME_REPORT=1 XDG_CONFIG_HOME="$tmp/config" taskset -c "$cores" "$binary" --profile "$tmp/profile" \
+    --autopilot --ads off --scene Game --level "$level" --car 17 >"$log" 2>&1 &
   pid=$!
   sleep "$seconds"
   local rss threads
@@ -198,9 +203,9 @@ row_stunt() {
 stunt_rows=()
 for level in ${levels//,/ }; do
   for quality in ${qualities//,/ }; do
-    stunt_rows+=("stunt level $level, $quality, default pacing|$(stunt stunt "{\"quality\": \"$quality\"}" "$level")")
+    stunt_rows+=("stunt level $level driven, $quality, default pacing|$(stunt stunt "{\"quality\": \"$quality\"}" "$level")")
     if [ "$quality" = low ]; then
-      stunt_rows+=("stunt level $level, low, no cap, no vsync|$(stunt stunt-unlimited \
+      stunt_rows+=("stunt level $level driven, low, no cap, no vsync|$(stunt stunt-unlimited \
         '{"quality": "low", "vsync": false, "frameCap": 0}' "$level")")
     fi
   done

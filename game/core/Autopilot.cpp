@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Widgets.h"
 #include "engine/vehicle/AIDriver.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/PlayerCarControl.h"
@@ -131,6 +133,37 @@ void Autopilot::FixedUpdate() {
         driver_->target = route.chase(pos);
         driver_->mode = driver_->target ? ht::AIDriver::ChaseTarget : ht::AIDriver::FollowWaypoints;
     }
+}
+
+void AutopilotAtStart::Describe(ht::TypeBuilder<AutopilotAtStart>& t) {
+    t.Field("introSeconds", &AutopilotAtStart::introSeconds);
+}
+
+AutopilotAtStart& AutopilotAtStart::AddTo(ht::World& world) {
+    ht::GameObject& o = world.CreateObject("AutopilotAtStart");
+    world.DontDestroyOnLoad(o);
+    return o.AddComponent<AutopilotAtStart>();
+}
+
+void AutopilotAtStart::Update() {
+    ht::World& w = world();
+    if (w.sceneLoadCount() != scene_) {
+        scene_ = w.sceneLoadCount();
+        engaged_ = false;
+        introShown_ = 0;
+    }
+    if (engaged_) return;
+    if (ht::GameObject* skip = w.Find("SkipButton"); skip && skip->activeInHierarchy()) {
+        introShown_ += w.time().unscaledDeltaTime;
+        if (introShown_ >= introSeconds)
+            if (auto* button = skip->GetComponent<ht::Button>()) button->Click();
+        return;
+    }
+    ht::GameObject* car = w.FindWithTag("Player");
+    if (!car || !car->GetComponent<ht::CarController>()) return;
+    std::string error;
+    engaged_ = Autopilot::Engage(*car, std::nullopt, error);
+    if (engaged_) ht::Log::Info("Autopilot: driving '{}'", car->name);
 }
 
 }  // namespace game

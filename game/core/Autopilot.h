@@ -51,4 +51,26 @@ class Autopilot : public ht::Component {
     std::optional<ht::Vec3> lastPosition_;
 };
 
+// What the game's --autopilot option starts: in every level played, the player's car is handed to the
+// autopilot as soon as the level lets it drive. An intro plays for `introSeconds` and is then skipped as its
+// button would skip it, so a benchmark or a demo drives each level as a player who watched the start would.
+// Lives on an object kept across scene loads; a menu (no car of the player's) is left alone.
+class AutopilotAtStart : public ht::Component {
+    HT_COMPONENT(AutopilotAtStart)
+  public:
+    float introSeconds = 1;
+
+    static void Describe(ht::TypeBuilder<AutopilotAtStart>& t);
+    // The object, kept across loads, with the component on it.
+    static AutopilotAtStart& AddTo(ht::World& world);
+
+  protected:
+    void Update() override;
+
+  private:
+    long long scene_ = -1;
+    bool engaged_ = false;
+    float introShown_ = 0;
+};
+
 }  // namespace game
