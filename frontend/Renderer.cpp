@@ -157,6 +157,10 @@ void Renderer::Mark(double& into) {
 
 void Renderer::Gather(World& world) {
     items_.clear();
+    if (world.sceneLoadCount() != warmedScene_) {
+        warmedScene_ = world.sceneLoadCount();
+        warmed_.clear();
+    }
     *lights_ = LightSetup{};
     settings_ = world.renderSettings();
     time_ = static_cast<float>(world.time().unscaledTime);
@@ -434,14 +438,8 @@ void Renderer::BindMaterial(GlProgram& p, const Material* m) {
     glUniform1f(p.Loc("uSpecular"), m ? m->GetFloat("_Specular", 0.15f) : 0.15f);
     Color e = m ? m->GetColor("_EmissionColor", Color::Black()) : Color::Black();
     glUniform3f(p.Loc("uEmission"), e.r, e.g, e.b);
-    GLuint tex = textures_.white();
-    Vec2 offset(0.f);
-    if (m) {
-        auto it = m->textures.find("_MainTex");
-        if (it != m->textures.end() && it->second) tex = textures_.Get(it->second, frame_);
-        offset = m->GetTextureOffset("_MainTex");
-    }
-    glBindTexture(GL_TEXTURE_2D, tex);
+    const Vec2 offset = m ? m->GetTextureOffset("_MainTex") : Vec2(0.f);
+    glBindTexture(GL_TEXTURE_2D, MainTexture(m));
     glUniform4f(p.Loc("uMainTexST"), 1, 1, offset.x, offset.y);
     if (m && !m->targets.empty()) {
         if (const RenderTarget* r =
@@ -468,7 +466,47 @@ void Renderer::BindMaterial(GlProgram& p, const Material* m) {
     }
 }
 
+GLuint Renderer::MainTexture(const Material* m) {
+    if (m) {
+        auto it = m->textures.find("_MainTex");
+        if (it != m->textures.end() && it->second) return textures_.Get(it->second, frame_);
+    }
+    return textures_.white();
+}
+
+void Renderer::WarmUp(bool transparent) {
+    // A software rasteriser compiles a program's code for each texture and target it is first drawn with,
+    // 5 to 15 ms at a time, on this thread. Whatever the scene holds is drawn once as a speck (one triangle
+    // with every corner at the world's origin, which covers no pixel) the frame it is gathered, in view or
+    // not, so that the first sight of it later (the car behind an intro's camera, a prop round a corner)
+    // holds no frame up.
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    static const Mat4 kSpeck = [] {
+        Mat4 m(0.f);
+        m[3][3] = 1;
+        return m;
+    }();
+    for (const DrawItem& it : items_) {
+        if (it.transparent != transparent) continue;
+        const unsigned features = FeaturesOf(it);
+        const GLuint texture = MainTexture(it.material);
+        // Blending is part of the way too: one variant drawn opaque and blended is two ways.
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(features) << 41) ^ (static_cast<std::uint64_t>(transparent) << 40) ^
+            (static_cast<std::uint64_t>(texture) << 20) ^ static_cast<std::uint64_t>(target);
+        if (!warmed_.insert(key).second) continue;
+        GlProgram* program = UseLit(features);
+        if (!program) continue;
+        BindMaterial(*program, it.material);
+        glUniformMatrix4fv(program->Loc("uModel"), 1, GL_FALSE, glm::value_ptr(kSpeck));
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, std::min<GLsizei>(3, it.mesh->indexCount), GL_UNSIGNED_INT, nullptr);
+    }
+}
+
 void Renderer::DrawItems(const ViewDesc& view, bool transparent) {
+    WarmUp(transparent);
     Mat4 viewProj = view.projection * view.view;
     Planes planes = FrustumPlanes(viewProj);
     std::vector<DrawItem*> visible;

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace ht::frontend {
@@ -125,6 +126,8 @@ class Renderer {
     // Copies the part `rect` of `from` into the shadow map (all of it when `rect` is null).
     void CopyIntoShadowMap(const RenderTarget& from, const TexelRect* rect);
     void DrawItems(const ViewDesc& view, bool transparent);
+    // Draws each way of drawing that the gathered items use and this target has not seen yet, as a speck.
+    void WarmUp(bool transparent);
     // With profiling on: waits for the GPU and adds the time since the last mark to `into`.
     void Mark(double& into);
     // Bounding radius (metres) under which a draw receives no shadow with hard shadows.
@@ -134,6 +137,7 @@ class Renderer {
     // Binds the variant and, once per view, sets the view's uniforms on it.
     GlProgram* UseLit(unsigned features);
     void BindMaterial(GlProgram& program, const Material* m);
+    GLuint MainTexture(const Material* m);
 
     struct Variant {
         std::unique_ptr<GlProgram> program;
@@ -181,6 +185,9 @@ class Renderer {
     std::map<std::string, std::unique_ptr<RenderTarget>, std::less<>> namedTargets_;
     std::string drawingTarget_;  // the named target being drawn into
     std::vector<DrawItem> items_;
+    // The ways of drawing (variant, texture, target) drawn since the scene loaded (WarmUp).
+    std::unordered_set<std::uint64_t> warmed_;
+    long long warmedScene_ = -1;
     std::unique_ptr<LightSetup> lights_;
     RenderSettings settings_;
     float time_ = 0;

@@ -1,6 +1,7 @@
 // What the renderer keeps between frames to draw less: big meshes split into pieces that are culled
-// apart, and the shadow of what stands still. Neither may change the picture: a piece must keep every
-// triangle, and a kept shadow must follow a caster that moves again.
+// apart, the shadow of what stands still, and the ways of drawing already drawn once. None may change the
+// picture: a piece must keep every triangle, a kept shadow must follow a caster that moves again, and what
+// is drawn ahead must show nothing.
 
 #include "FrontendTestUtil.h"
 #include "frontend/DemoScene.h"
@@ -338,6 +339,39 @@ TEST_F(ShadowDrawing, HardShadowsFallOnBigThingsOnly) {
     EXPECT_GT(shaded(small, true), 300);
     EXPECT_GT(shaded(big, false), 300);
     EXPECT_GT(shaded(big, true), 300);
+}
+
+// Whatever a scene holds is drawn once ahead, out of view or not, so that its first sight costs no more than
+// any other frame: as a speck at the world's origin that covers no pixel, even with the origin in view.
+TEST_F(ShadowDrawing, WhatIsOutOfViewIsDrawnAheadAndShowsNothing) {
+    auto picture = [](bool farThings) {
+        ShadowScene scene;
+        // Seen aslant, the world's origin (the floor's middle) in the middle of the picture.
+        GameObject* cam = scene.world.Find("Camera");
+        cam->transform().localPosition = {12, 12, 0};
+        cam->transform().SetEulerAngles({45, -90, 0});
+        // Ways of drawing that nothing in view uses: a texture, lit and not, opaque and blended.
+        if (farThings) {
+            auto checker = std::make_shared<Sprite>();
+            checker->width = checker->height = 2;
+            checker->rgba = {0, 255, 0, 255, 0, 90, 0, 255, 0, 90, 0, 255, 0, 255, 0, 255};
+            for (const char* shader : {"Standard", "Unlit/Texture", "Unlit/Transparent"}) {
+                GameObject& far = scene.world.CreateObject(shader);
+                auto& r = far.AddComponent<MeshRenderer>();
+                r.mesh = MakeBox({3, 3, 3}, Color::White());
+                r.materials.push_back(std::make_shared<Material>(shader));
+                r.materials.back()->textures["_MainTex"] = checker;
+                far.transform().localPosition = {400, 0, 0};
+            }
+        }
+        Renderer renderer;
+        EXPECT_TRUE(renderer.Init(Shadowed(60)));
+        renderer.RenderWorld(scene.world, 320, 180);
+        return ReadFramebuffer(320, 180);
+    };
+    const Pixels with = picture(true), without = picture(false);
+    ASSERT_EQ(with.rgba.size(), without.rgba.size());
+    EXPECT_TRUE(with.rgba == without.rgba);
 }
 
 }  // namespace
