@@ -17,7 +17,7 @@
 # the end, the mean of both and of their per-round ratio.
 #
 # llvmpipe takes its thread count from the cores pinned to, as on a machine of that many, unless
-# LP_NUM_THREADS is set (then for both). Needs xvfb-run and taskset.
+# LP_NUM_THREADS is set (then for both). Needs xvfb-run, xdotool and taskset.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -53,7 +53,7 @@ settings_b=${settings_b:-$settings_a}
 for bin in "$a" "$b"; do
   [ -x "$bin" ] || { echo "no binary at $bin: cmake --preset release && cmake --build --preset release" >&2; exit 2; }
 done
-for tool in xvfb-run taskset; do
+for tool in xvfb-run taskset xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
 done
 
@@ -78,9 +78,16 @@ run() {
     how=(--profile "$tmp/$name.profile" --autopilot)
   fi
   # The game runs under xvfb-run's shell, so the timeout ends it there (TERM: it logs its report and quits); --seed keeps the start sky fixed.
+  # A key pressed (one that drives nothing) makes it a keyboard player's screen: no on-screen controls.
   HT_FRAME_REPORT=1 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$config" \
-    xvfb-run -a -s "-screen 0 1280x720x24" \
-    timeout "$seconds" taskset -c "$cores" "$bin" "${how[@]}" --ads off --seed 7 \
+    xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+      timeout "$1" "${@:2}" & game=$!
+      for _ in $(seq 50); do
+        w=$(xdotool search --pid "$game" --onlyvisible 2>/dev/null | head -1) && [ -n "$w" ] && break
+        sleep 0.1
+      done
+      [ -n "$w" ] && xdotool key --window "$w" shift 2>/dev/null
+      wait "$game"' _ "$seconds" taskset -c "$cores" "$bin" "${how[@]}" --ads off --seed 7 \
     --scene Game --level "$level" --car 17 >"$tmp/$name.log" 2>&1 || true
   local report
   report=$(grep -E 'Frame report:|after the first second' "$tmp/$name.log" | tr '\n' ' ')

@@ -3,7 +3,7 @@
 # X display of its own: CPU of the idle menu (adverts off), of the menu with its window unmapped, the menu's
 # resident memory, and a stunt level's frame rate at "low" quality while it is driven: the autopilot takes the
 # car after a second of the level's intro, as a player who watched the start and pressed the throttle, with
-# the tutorial already seen (its pages pause the level).
+# the tutorial already seen (its pages pause the level) and a key pressed first, as on a keyboard.
 #
 #   cmake --preset release && cmake --build --preset release   # this script builds nothing
 #   bench/windowed.sh [--seconds N] [--binary PATH] [--cores LIST] [--levels LIST] [--qualities LIST]
@@ -169,6 +169,10 @@ stunt() {
   HT_FRAME_REPORT=1 XDG_CONFIG_HOME="$tmp/config" taskset -c "$cores" "$binary" --profile "$tmp/profile" \
     --autopilot --ads off --scene Game --level "$level" --car 17 >"$log" 2>&1 &
   pid=$!
+  # A key pressed (one that drives nothing) makes it a keyboard player's screen: no on-screen controls.
+  local win
+  win=$(window_of)
+  [ -n "$win" ] && xdotool key --window "$win" shift 2>/dev/null || true
   sleep "$seconds"
   local rss threads
   rss=$(status_kb VmRSS)
