@@ -204,6 +204,17 @@ row_stunt() {
     "$label" "${fps:-?}" "${rate:-?}" "${worst:-?}" "$cpu" "$((rss / 1024))" "$threads" "$pacing"
 }
 
+# The machine's pace (a shared machine's cores slow down for minutes at a time, and every figure with
+# them): the milliseconds a fixed count loop of the shell takes on the first of the cores, before the
+# stunt rows and after them.
+pace() {
+  local first=${cores%%[,-]*} start end
+  start=$(date +%s%N)
+  taskset -c "$first" bash -c 'i=0; while [ $i -lt 200000 ]; do i=$((i + 1)); done'
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+pace_before=$(pace)
 stunt_rows=()
 for level in ${levels//,/ }; do
   for quality in ${qualities//,/ }; do
@@ -216,6 +227,7 @@ for level in ${levels//,/ }; do
 done
 
 echo
+pace_after=$(pace)
 echo "Windowed, taskset -c $cores${LP_NUM_THREADS:+ LP_NUM_THREADS=$LP_NUM_THREADS}, 1280x720, $seconds s each ($(basename "$binary"))"
 if [ "$stunt_only" -eq 0 ]; then
   printf "%-44s %10s\n" "menu just opened (camera drifting), ads off" "$menu_drift cores"
@@ -228,3 +240,4 @@ fi
 for row in "${stunt_rows[@]}"; do
   row_stunt "${row%%|*}" "${row#*|}"
 done
+printf "%-44s %s\n" "machine pace (a fixed loop, before / after)" "$pace_before / $pace_after ms"
