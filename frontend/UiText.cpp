@@ -134,8 +134,11 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color color, bool bold
     return runs;
 }
 
-void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, const TextStyle& style,
-                ImVec2 rectMin, ImVec2 rectMax, float scale, float alpha, TextCache* cache) {
+namespace {
+
+// DrawUiText; `fitting`: a word wider than the box may still shrink the text.
+void DrawText(ImDrawList* list, const Fonts& fonts, std::string_view text, const TextStyle& style,
+              ImVec2 rectMin, ImVec2 rectMax, float scale, float alpha, TextCache* cache, bool fitting) {
     if (text.empty() || scale <= 0) return;
     std::vector<TextRun> runs =
         ParseRichText(text, style.color, style.bold, static_cast<float>(std::max(style.fontSize, 1)));
@@ -168,6 +171,16 @@ void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, con
     }
 
     const float maxWidth = std::max(1.f, rectMax.x - rectMin.x);
+    // A word wider than its box would run out of it (a clock's "UNLIMITED"): the whole text is drawn
+    // smaller until its widest word fits, as a sign painter would letter it.
+    float widest = 0;
+    for (const Piece& pc : pieces)
+        if (!pc.space && !pc.newline) widest = std::max(widest, pc.width);
+    if (widest > maxWidth + 0.5f && fitting) {
+        DrawText(list, fonts, text, style, rectMin, rectMax, scale * maxWidth / widest * 0.97f, alpha, cache,
+                 false);
+        return;
+    }
     std::vector<Line> lines;
     Line line;
     auto endLine = [&](size_t at) {
@@ -285,6 +298,13 @@ void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, con
         key.append(g.begin, g.end);
     }
     cache->Draw(list, key, anchor, emit);
+}
+
+}  // namespace
+
+void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, const TextStyle& style,
+                ImVec2 rectMin, ImVec2 rectMax, float scale, float alpha, TextCache* cache) {
+    DrawText(list, fonts, text, style, rectMin, rectMax, scale, alpha, cache, true);
 }
 
 }  // namespace ht::frontend

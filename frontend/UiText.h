@@ -34,7 +34,8 @@ struct TextStyle {
 };
 
 // Draws into `rect` (window coordinates, y down); `scale` turns font sizes into window pixels. With a
-// `cache`, an unchanged text is drawn from its cached picture.
+// `cache`, an unchanged text is drawn from its cached picture. Lines wrap between words; a word wider than
+// the rect makes the whole text smaller, so that it fits.
 void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, const TextStyle& style,
                 ImVec2 rectMin, ImVec2 rectMax, float scale, float alpha = 1, TextCache* cache = nullptr);
 

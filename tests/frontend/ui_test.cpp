@@ -503,6 +503,47 @@ TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {
     EXPECT_GT(changed(cached[0], cached[1]), 100);
 }
 
+// A word wider than its box (the clock's "UNLIMITED" in its 240-unit panel) is drawn smaller until it fits;
+// a text that fits keeps its size.
+TEST(UiDrawing, AWordWiderThanItsBoxShrinksToFitAndOthersKeepTheirSize) {
+    World world;
+    GameObject& canvas = CameraAndCanvas(world, Color::Black());
+    for (auto [text, y] : {std::pair{"UNLIMITED", 150.f}, std::pair{"02:29", -150.f}}) {
+        GameObject& obj = world.CreateObject(text, &canvas.transform());
+        auto& rt = obj.AddComponent<RectTransform>();
+        rt.sizeDelta = {240, 70};
+        rt.SetAnchoredPosition({0, y});
+        auto& t = obj.AddComponent<Text>();
+        t.text = text;
+        t.fontSize = 40;
+        t.bold = true;
+    }
+    auto fe = Started(world, "fit");
+    ASSERT_TRUE(fe);
+    std::vector<Pixels> shots;
+    Shoot(*fe, shots);
+    ASSERT_EQ(shots.size(), 1u);
+    // The bright glyphs' box within a band twice the panel's width round each label (the canvas is the
+    // window here: 1280x720, y down, the labels 150 above and below the middle).
+    auto glyphs = [&](int centreY) {
+        Rect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (int y = centreY - 60; y < centreY + 60; ++y)
+            for (int x = 640 - 240; x < 640 + 240; ++x)
+                if (Rgb c = PixelAt(shots[0], x, y); c.r + c.g + c.b > 600) {
+                    r.min = glm::min(r.min, Vec2(x, y));
+                    r.max = glm::max(r.max, Vec2(x + 1, y + 1));
+                }
+        return r;
+    };
+    const Rect wide = glyphs(360 - 150), fits = glyphs(360 + 150);
+    EXPECT_LE(wide.max.x - wide.min.x, 240.f) << "UNLIMITED runs out of its box";
+    EXPECT_GE(wide.max.x - wide.min.x, 200.f) << "shrunk more than it needed";
+    EXPECT_GE(wide.min.x, 640 - 120 - 1.f);
+    EXPECT_LE(wide.max.x, 640 + 120 + 1.f);
+    // The clock's digits are as tall as a 40-size text is; the shrunk word is lower.
+    EXPECT_GT(fits.max.y - fits.min.y, wide.max.y - wide.min.y + 2);
+}
+
 // More texts than the text atlas holds at first: it fills, starts again larger, and every frame on the way
 // (texts drawn directly while there is no room, then from the new atlas) looks as drawn glyph by glyph.
 TEST(UiDrawing, TextsOverflowingTheAtlasStillLookAsDrawnDirectly) {

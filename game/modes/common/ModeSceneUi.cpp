@@ -99,7 +99,8 @@ HudBar BuildHudBar(const ModeUi& u, ht::GameObject& canvas, UIGamePlay& hud, con
     bar.topBar = &topBar;
     auto& clockBg =
         ui::Image(w, "ClockBack", topBar, Anchor::At(0.5f, 0.5f), {0, 0}, {240, 70}, pal::HudPanel, 20);
-    bar.TimeShow = &ui::Label(w, "TimeShow", clockBg.gameObject(), Anchor::Fill(), {0, 0}, {0, 0}, "--:--",
+    // Inset from the panel's rounded ends: a long word ("UNLIMITED") is drawn smaller to fit inside them.
+    bar.TimeShow = &ui::Label(w, "TimeShow", clockBg.gameObject(), Anchor::Fill(), {0, 0}, {-28, 0}, "--:--",
                               40, pal::TextLight);
     bar.TimeShow->bold = true;
     auto& livesBg =
