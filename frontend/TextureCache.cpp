@@ -3,6 +3,7 @@
 #include "engine/platform/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace ht::frontend {
@@ -17,6 +18,26 @@ void SetSampling(bool smooth) {
 }
 
 }  // namespace
+
+MipLevel HalveRgba(const std::uint8_t* rgba, int width, int height) {
+    MipLevel m{std::max(1, width / 2), std::max(1, height / 2), {}};
+    m.rgba.resize(static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 4);
+    // Each texel the mean of the 2x2 below it (an odd last row or column is left out, a side of one is
+    // kept), rounded to nearest.
+    const int dx = width > 1 ? 1 : 0, dy = height > 1 ? 1 : 0;
+    auto at = [&](int x, int y) {
+        return rgba + (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 4;
+    };
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            const std::uint8_t *a = at(x * 2, y * 2), *b = at(x * 2 + dx, y * 2), *c = at(x * 2, y * 2 + dy),
+                               *d = at(x * 2 + dx, y * 2 + dy);
+            std::uint8_t* out = &m.rgba[(static_cast<size_t>(y) * static_cast<size_t>(m.width) + x) * 4];
+            for (int k = 0; k < 4; ++k)
+                out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    return m;
+}
 
 TextureCache::~TextureCache() {
     for (auto& [key, e] : textures_)
@@ -84,8 +105,20 @@ GLuint TextureCache::Get(const std::shared_ptr<Sprite>& sprite, long long frame)
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width, sprite->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      sprite->rgba.data());
+        // The smaller levels are made here rather than by glGenerateMipmap: llvmpipe draws those with a
+        // program of its own that it compiles on first use, 100 ms and more, in the middle of a level (a
+        // race's start lights).
+        MipLevel level{sprite->width, sprite->height, {}};
+        std::vector<std::uint8_t> previous;
+        const std::uint8_t* from = sprite->rgba.data();
+        for (int n = 1; level.width > 1 || level.height > 1; ++n) {
+            level = HalveRgba(from, level.width, level.height);
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.rgba.data());
+            previous.swap(level.rgba);
+            from = previous.data();
+        }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glGenerateMipmap(GL_TEXTURE_2D);
         SetSampling(true);
         e.version = sprite->version;
         e.owner = sprite;

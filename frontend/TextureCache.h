@@ -1,15 +1,25 @@
 #pragma once
-// GPU copies of sprites (UI images, material textures): uploaded on first use and when Sprite::version
-// changes; dropped when the sprite is gone or unused for a while.
+// GPU copies of sprites (UI images, material textures), with every smaller level: uploaded on first use and
+// when Sprite::version changes; dropped when the sprite is gone or unused for a while.
 
 #include "engine/platform/Resources.h"
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace ht::frontend {
+
+struct MipLevel {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+// The next smaller mipmap level of an RGBA picture: half the size each way (not below one), each texel the
+// mean of the 2x2 it covers.
+MipLevel HalveRgba(const std::uint8_t* rgba, int width, int height);
 
 class TextureCache {
   public:

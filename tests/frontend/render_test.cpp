@@ -1,11 +1,13 @@
 // The real front end draws a scene on SDL's offscreen driver: the picture shows the sky, the ground, the
 // car and the HUD text, each sky shader gives its own sky, and cameras with a target texture draw into it.
-// The player's screenshots are written off the frame, each under a name of its own.
+// The player's screenshots are written off the frame, each under a name of its own; textures carry every
+// smaller level.
 
 #include "FrontendTestUtil.h"
 #include "frontend/DemoScene.h"
 #include "frontend/Renderer.h"
 #include "frontend/Screenshot.h"
+#include "frontend/TextureCache.h"
 #include "frontend/Window.h"
 
 #include <epoxy/gl.h>
@@ -14,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -182,6 +186,78 @@ TEST(Sky, EachSkyShaderDrawsItsOwnSky) {
         EXPECT_TRUE(c.zenith(top)) << top.r << "," << top.g << "," << top.b;
         EXPECT_TRUE(c.horizon(low)) << low.r << "," << low.g << "," << low.b;
     }
+}
+
+// Textures carry every smaller level, each texel the mean of the 2x2 it covers, down to one texel: a
+// texture short of a level would sample as black.
+TEST(TextureMips, EachLevelIsTheMeanOfWhatItCoversDownToOneTexel) {
+    struct Case {
+        const char* what;
+        int width, height;
+        std::vector<std::uint8_t> rgba;
+        int halfWidth, halfHeight;
+        std::vector<std::uint8_t> half;
+    };
+    const Case cases[] = {
+        {"2x2, rounded to nearest",
+         2,
+         2,
+         {0, 10, 200, 255, 1, 20, 200, 255, 0, 30, 201, 255, 2, 40, 201, 0},
+         1,
+         1,
+         {1, 25, 201, 191}},
+        {"an odd last column is left out",
+         3,
+         1,
+         {0, 0, 0, 255, 100, 100, 100, 255, 255, 255, 255, 255},
+         1,
+         1,
+         {50, 50, 50, 255}},
+        {"a side of one stays one",
+         1,
+         4,
+         {0, 0, 0, 0, 40, 40, 40, 40, 80, 80, 80, 80, 120, 120, 120, 120},
+         1,
+         2,
+         {20, 20, 20, 20, 100, 100, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        const MipLevel m = HalveRgba(c.rgba.data(), c.width, c.height);
+        EXPECT_EQ(m.width, c.halfWidth) << c.what;
+        EXPECT_EQ(m.height, c.halfHeight) << c.what;
+        EXPECT_EQ(m.rgba, c.half) << c.what;
+    }
+
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window;
+    WindowConfig wc;
+    wc.width = 64;
+    wc.height = 64;
+    ASSERT_TRUE(window.Open(wc));
+    {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->width = 5;
+        sprite->height = 3;
+        for (int i = 0; i < 15; ++i)
+            sprite->rgba.insert(sprite->rgba.end(), {static_cast<std::uint8_t>(i * 17), 128, 0, 255});
+        TextureCache cache;
+        glBindTexture(GL_TEXTURE_2D, cache.Get(sprite, 0));
+        const MipLevel one = HalveRgba(sprite->rgba.data(), 5, 3), two = HalveRgba(one.rgba.data(), 2, 1);
+        const int sizes[][2] = {{5, 3}, {2, 1}, {1, 1}};
+        for (int level = 0; level < 3; ++level) {
+            GLint w = 0, h = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+            EXPECT_EQ(w, sizes[level][0]) << "level " << level;
+            EXPECT_EQ(h, sizes[level][1]) << "level " << level;
+        }
+        std::vector<std::uint8_t> last(4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 2, GL_RGBA, GL_UNSIGNED_BYTE, last.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        EXPECT_EQ(last, two.rgba);
+    }
+    window.Close();
 }
 
 TEST(RenderTargets, CameraWithTargetTextureDrawsIntoItAndNotToScreen) {
