@@ -483,7 +483,12 @@ void Frontend::Impl::RenderUi() {
     const auto uiStart = std::chrono::steady_clock::now();
     ImDrawData* drawData = ImGui::GetDrawData();
     if (uiCached) {
-        uiComposite.Draw(*drawData, uiSignature, dw, dh,
+        // What the UI's textures hold may change under their names only when the text atlas starts over
+        // (a font bake clears it too) or a picture is uploaded again.
+        SignatureHasher pictures;
+        pictures.Add(uiRenderer.textCache().restarts());
+        pictures.Add(renderer->textures().uploads());
+        uiComposite.Draw(*drawData, uiSignature, pictures.value(), dw, dh,
                          [drawData] { ImGui_ImplOpenGL3_RenderDrawData(drawData); });
     } else {
         ImGui_ImplOpenGL3_RenderDrawData(drawData);
@@ -575,6 +580,10 @@ double Frontend::firstFrameSeconds() const {
 }
 size_t Frontend::cachedTextCount() const {
     return impl_->uiRenderer.textCache().size();
+}
+
+int Frontend::uiTilesRedrawn() const {
+    return impl_->uiCached ? impl_->uiComposite.tilesRedrawn() : 0;
 }
 
 float Frontend::averageFrameMs() const {

@@ -92,6 +92,8 @@ class Frontend {
     float averageFrameMs() const;
     // UI texts currently kept as finished pictures (drawn as one quad each).
     size_t cachedTextCount() const;
+    // 64x64 tiles of the kept UI picture drawn by its last redraw (0 when the UI is drawn straight).
+    int uiTilesRedrawn() const;
 
     struct Impl;
 

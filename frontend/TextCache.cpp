@@ -64,6 +64,7 @@ void TextCache::StartAtlas(int height) {
     atlasH_ = height;
     shelfX_ = shelfY_ = shelfH_ = 0;
     full_ = false;
+    ++restarts_;
 }
 
 bool TextCache::Place(int w, int h, int& x, int& y) {
@@ -230,6 +231,7 @@ void TextCache::Clear() {
     toRender_.clear();
     shelfX_ = shelfY_ = shelfH_ = 0;
     full_ = false;
+    ++restarts_;
 }
 
 void TextCache::Release() {

@@ -53,6 +53,9 @@ class TextCache {
     size_t size() const { return entries_.size(); }
     // Moves whenever a texture is rendered (a picture may change under the same texture name).
     long long renders() const { return renders_; }
+    // Moves whenever places in the atlas may be handed out again (it started over, or was cleared): a
+    // picture already drawn may then change under the same place. Rendering into free places does not.
+    long long restarts() const { return restarts_; }
 
     // The atlas's size in texels (0 until the first text is cached).
     int atlasWidth() const { return atlasW_; }
@@ -87,6 +90,7 @@ class TextCache {
     std::unordered_map<std::string, double> seen_;  // seen once, not cached yet
     std::vector<Entry*> toRender_;
     long long renders_ = 0;
+    long long restarts_ = 0;
 };
 
 }  // namespace ht::frontend

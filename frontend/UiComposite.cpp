@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace ht::frontend {
 namespace {
@@ -55,7 +56,8 @@ bool UiComposite::Init() {
     return true;
 }
 
-bool UiComposite::Prepare(const ImDrawData& data, std::uint64_t signature, int width, int height) {
+bool UiComposite::Prepare(const ImDrawData& data, std::uint64_t signature, std::uint64_t pictures, int width,
+                          int height) {
     if (!ready_ || width <= 0 || height <= 0) return false;
     if (!picture_.valid() || picture_.kind() != RenderTarget::Kind::Texture2D || width != width_ ||
         height != height_) {
@@ -76,24 +78,53 @@ bool UiComposite::Prepare(const ImDrawData& data, std::uint64_t signature, int w
     }
     redraw_ = !valid_ || signature != signature_;
     if (redraw_) {
+        const bool whole = !valid_ || pictures != pictures_ || keptDrawing_.size() != covered_.size();
         signature_ = signature;
+        pictures_ = pictures;
         valid_ = true;
         CoverTiles(data);
+        // The smallest run of tiles round every tile whose drawing changed.
+        redrawX0_ = tilesX_, redrawY0_ = tilesY_, redrawX1_ = -1, redrawY1_ = -1;
+        for (int ty = 0; ty < tilesY_; ++ty)
+            for (int tx = 0; tx < tilesX_; ++tx) {
+                const size_t t =
+                    static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx);
+                if (!whole && tileDrawing_[t] == keptDrawing_[t]) continue;
+                redrawX0_ = std::min(redrawX0_, tx);
+                redrawY0_ = std::min(redrawY0_, ty);
+                redrawX1_ = std::max(redrawX1_, tx);
+                redrawY1_ = std::max(redrawY1_, ty);
+            }
+        keptDrawing_ = tileDrawing_;
+        // Drawn differently but to the same pixels everywhere (nothing moved): nothing to draw.
+        if (redrawX1_ < 0) redraw_ = false;
     }
     return true;
 }
 
 void UiComposite::CoverTiles(const ImDrawData& data) {
     covered_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), 0);
+    tileDrawing_.assign(covered_.size(), 0x9e3779b97f4a7c15ull);
     const float sx = data.FramebufferScale.x, sy = data.FramebufferScale.y;
     for (int l = 0; l < data.CmdListsCount; ++l) {
         const ImDrawList& list = *data.CmdLists[l];
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
             if (cmd.ElemCount == 0 || cmd.UserCallback) continue;
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            // What the command draws: its texture, its clip and every corner of its triangles.
+            std::uint64_t drawing = 0xcbf29ce484222325ull;
+            auto mix = [&drawing](const void* bytes, size_t n) {
+                const auto* b = static_cast<const unsigned char*>(bytes);
+                for (size_t k = 0; k < n; ++k)
+                    drawing = (drawing ^ b[k]) * 0x100000001b3ull;
+            };
+            const ImTextureID texture = cmd.TextureId;
+            mix(&texture, sizeof texture);
+            mix(&cmd.ClipRect, sizeof cmd.ClipRect);
             for (unsigned i = 0; i < cmd.ElemCount; ++i) {
                 const ImDrawVert& v = list.VtxBuffer[static_cast<int>(
                     cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset + i)])];
+                mix(&v, sizeof v);
                 x0 = std::min(x0, v.pos.x);
                 y0 = std::min(y0, v.pos.y);
                 x1 = std::max(x1, v.pos.x);
@@ -115,9 +146,12 @@ void UiComposite::CoverTiles(const ImDrawData& data) {
             const int gy1 = std::clamp(
                 static_cast<int>(std::floor((static_cast<float>(height_) - py0) / kTile)), 0, tilesY_ - 1);
             for (int ty = gy0; ty <= gy1; ++ty)
-                for (int tx = tx0; tx <= tx1; ++tx)
-                    covered_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) +
-                             static_cast<size_t>(tx)] = 1;
+                for (int tx = tx0; tx <= tx1; ++tx) {
+                    const size_t t =
+                        static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx);
+                    covered_[t] = 1;
+                    tileDrawing_[t] = (tileDrawing_[t] ^ drawing) * 0x100000001b3ull + 0x632be59bd9b4e019ull;
+                }
         }
     }
     // Runs of covered tiles along each row, as rectangles of two triangles.
@@ -152,12 +186,31 @@ void UiComposite::CoverTiles(const ImDrawData& data) {
     }
 }
 
-void UiComposite::BeginRedraw() {
+void UiComposite::BeginRedraw(ImDrawData& data) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &savedFbo_);
     picture_.Bind();
-    glDisable(GL_SCISSOR_TEST);
+    const int x0 = redrawX0_ * kTile, y0 = redrawY0_ * kTile;
+    const int x1 = std::min(width_, (redrawX1_ + 1) * kTile), y1 = std::min(height_, (redrawY1_ + 1) * kTile);
+    tilesRedrawn_ = (redrawX1_ - redrawX0_ + 1) * (redrawY1_ - redrawY0_ + 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    // Every command clipped to those tiles too (the renderer scissors each to its clip rectangle): in the
+    // data's own units, y down from the top.
+    const float sx = data.FramebufferScale.x, sy = data.FramebufferScale.y;
+    const ImVec4 tiles(data.DisplayPos.x + static_cast<float>(x0) / sx,
+                       data.DisplayPos.y + static_cast<float>(height_ - y1) / sy,
+                       data.DisplayPos.x + static_cast<float>(x1) / sx,
+                       data.DisplayPos.y + static_cast<float>(height_ - y0) / sy);
+    for (int l = 0; l < data.CmdListsCount; ++l)
+        for (ImDrawCmd& cmd : data.CmdLists[l]->CmdBuffer) {
+            cmd.ClipRect.x = std::max(cmd.ClipRect.x, tiles.x);
+            cmd.ClipRect.y = std::max(cmd.ClipRect.y, tiles.y);
+            cmd.ClipRect.z = std::min(cmd.ClipRect.z, tiles.z);
+            cmd.ClipRect.w = std::min(cmd.ClipRect.w, tiles.w);
+        }
     ++redraws_;
 }
 

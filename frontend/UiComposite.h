@@ -3,7 +3,9 @@
 // texts' pictures or an uploaded image), and put on the window each frame by copying just the 64x64 tiles
 // it covers, blended over the 3D picture. A HUD over a moving scene changes a few times a second, while
 // drawing it costs a software rasteriser about twice what the copy does (llvmpipe, 2 cores: 1.3 against
-// 0.6-0.9 ms at 1280x720).
+// 0.6-0.9 ms at 1280x720). When it changes, only the tiles whose drawing changed are drawn again (the
+// smallest rectangle round them): a clock's digits, not the whole HUD, and not a dimmed screen's
+// full-window panel behind a lobby's list (7-19 ms a time drawn whole).
 
 #include "frontend/GlProgram.h"
 #include "frontend/RenderTarget.h"
@@ -28,40 +30,51 @@ class UiComposite {
     bool Init();
     // Puts `data` on the window framebuffer (bound by the caller, `width` x `height` pixels): drawn again
     // into the kept picture when `signature` differs from the last one (or the size does), then blended
-    // over the window where it covers anything. `draw` draws the data into whatever is bound.
+    // over the window where it covers anything. `draw` draws the data into whatever is bound. `pictures`
+    // moves whenever a texture the data samples may have changed under its name (a sprite uploaded again,
+    // the text atlas started over): the whole picture is drawn again then; otherwise only the tiles whose
+    // drawing changed, the data's clip rectangles narrowed to them (so `data` is changed).
     template <typename DrawFn>
-    void Draw(const ImDrawData& data, std::uint64_t signature, int width, int height, DrawFn draw) {
-        if (!Prepare(data, signature, width, height)) {
+    void Draw(ImDrawData& data, std::uint64_t signature, std::uint64_t pictures, int width, int height,
+              DrawFn draw) {
+        if (!Prepare(data, signature, pictures, width, height)) {
             draw();
             return;
         }
         if (redraw_) {
-            BeginRedraw();
+            BeginRedraw(data);
             draw();
             EndRedraw();
         }
         Composite();
     }
     void Release();
-    // Times the kept picture was drawn again; tiles copied by the last Draw.
+    // Times the kept picture was drawn again; tiles copied by the last Draw; tiles drawn by the last redraw.
     long long redraws() const { return redraws_; }
     int tilesCopied() const { return tilesCopied_; }
+    int tilesRedrawn() const { return tilesRedrawn_; }
 
   private:
-    bool Prepare(const ImDrawData& data, std::uint64_t signature, int width, int height);
-    void BeginRedraw();
+    bool Prepare(const ImDrawData& data, std::uint64_t signature, std::uint64_t pictures, int width,
+                 int height);
+    void BeginRedraw(ImDrawData& data);
     void EndRedraw();
     void Composite();
-    // Marks the tiles under every command's vertices (within its clip rectangle).
+    // Marks the tiles under every command's vertices (within its clip rectangle), and what each tile's
+    // drawing is (a hash of every command over it, in order).
     void CoverTiles(const ImDrawData& data);
 
     GlProgram program_;
     RenderTarget picture_;
     GLuint vao_ = 0, vbo_ = 0;
     bool ready_ = false, redraw_ = false, valid_ = false;
-    std::uint64_t signature_ = 0;
+    std::uint64_t signature_ = 0, pictures_ = 0;
     int width_ = 0, height_ = 0, tilesX_ = 0, tilesY_ = 0;
     std::vector<unsigned char> covered_;
+    std::vector<std::uint64_t> tileDrawing_, keptDrawing_;  // this frame's, and the kept picture's
+    // The tiles to draw again (window pixels, GL's origin at the bottom left), inclusive tile indices.
+    int redrawX0_ = 0, redrawY0_ = 0, redrawX1_ = -1, redrawY1_ = -1;
+    int tilesRedrawn_ = 0;
     std::vector<float> quads_;  // x, y, u, v for six corners a run of tiles
     long long redraws_ = 0;
     int tilesCopied_ = 0;

@@ -402,6 +402,63 @@ TEST(UiDrawing, TheKeptUiPictureLooksAsDrawnStraightAndFollowsChanges) {
     EXPECT_GT(PixelAt(kept[2], 1000, 560).b, 200);
 }
 
+// When the UI changes, the kept picture is drawn again only round what changed: a counter's digits under a
+// panel dimming the whole window are a few tiles, and the picture still looks as drawn straight.
+TEST(UiDrawing, AChangeRedrawsOnlyTheTilesRoundIt) {
+    auto capture = [](bool kept, std::vector<int>* redrawn) {
+        CacheSwitch("HT_UI_CACHE", kept);
+        World world;
+        GameObject& canvas = CameraAndCanvas(world, Color{0.2f, 0.5f, 0.3f, 1});
+        GameObject& dim = world.CreateObject("Dim", &canvas.transform());
+        auto& dimRect = dim.AddComponent<RectTransform>();
+        dimRect.anchorMin = {0, 0};
+        dimRect.anchorMax = {1, 1};
+        dimRect.sizeDelta = {0, 0};
+        dim.AddComponent<Image>().color = {0, 0, 0, 0.6f};
+        GameObject& label = world.CreateObject("Count", &canvas.transform());
+        auto& rt = label.AddComponent<RectTransform>();
+        rt.sizeDelta = {200, 80};
+        rt.SetAnchoredPosition({300, 150});
+        auto& text = label.AddComponent<Text>();
+        text.text = "3/6";
+        text.fontSize = 40;
+        GameObject& far = world.CreateObject("Far", &canvas.transform());
+        auto& farRect = far.AddComponent<RectTransform>();
+        farRect.sizeDelta = {120, 60};
+        farRect.SetAnchoredPosition({-450, -250});
+        far.AddComponent<Image>().color = {1, 0.6f, 0.1f, 1};
+        auto fe = Started(world, kept ? "uipart" : "uipartstraight");
+        std::vector<Pixels> shots;
+        if (!fe) return shots;
+        auto shoot = [&] {
+            Shoot(*fe, shots);
+            if (redrawn) redrawn->push_back(fe->uiTilesRedrawn());
+        };
+        shoot();
+        text.text = "4/6";
+        shoot();
+        text.text = "5/6";  // and a panel moved across the window at once
+        farRect.SetAnchoredPosition({450, -250});
+        shoot();
+        ::unsetenv("HT_UI_CACHE");
+        return shots;
+    };
+    std::vector<int> redrawn;
+    const auto straight = capture(false, nullptr), kept = capture(true, &redrawn);
+    ASSERT_EQ(straight.size(), 3u);
+    ASSERT_EQ(kept.size(), 3u);
+    for (size_t k = 0; k < straight.size(); ++k)
+        EXPECT_LE(WorstDifference(straight[k], kept[k]), 3) << "picture " << k;
+    ASSERT_EQ(redrawn.size(), 3u);
+    // (The window is 20x12 tiles.)
+    EXPECT_LE(redrawn[1], 12) << "the digits' tiles, not the window";
+    EXPECT_GT(redrawn[1], 0);
+    EXPECT_GT(redrawn[2], redrawn[1]) << "both places, and what lies between";
+    // The panel moved: the orange shows at its new place, not at its old one.
+    EXPECT_GT(PixelAt(kept[2], 640 + 450, 360 + 250).r, 200);
+    EXPECT_LT(PixelAt(kept[2], 640 - 450, 360 + 250).r, 100);
+}
+
 // Unchanged texts are drawn from cached pictures; those look like the texts drawn glyph by glyph and follow
 // every change of the text.
 TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {
