@@ -9,6 +9,7 @@
 #include "game/modes/online/DerbyModeOnlineManager.h"
 #include "game/modes/race/RaceModeIGM.h"
 #include "game/modes/stunt/IngameManager.h"
+#include "game/services/ads/AdCards.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -176,10 +177,18 @@ TEST(Layout, MenuScreensAtEveryWindowSize) {
         M* m = M::instance;
         ASSERT_TRUE(m);
         GameObject* open = nullptr;
+        // A reminder's toast over the main screen's top bar (it comes when the real clock says, ten seconds
+        // after a start): presses go through it, as through a device's own notification.
+        game::DeviceOverlay device(run.world());
         for (const Screen& screen : screens) {
             if (open) open->SetActive(false);
             m->OpenScreen(screen.name);
             open = m->*screen.panel;
+            if (std::string(screen.name) == "Main")
+                device.ShowToast("Comback my Hero!",
+                                 "Evening derby! Smash the field and collect your coins.");
+            else
+                device.HideToast();
             Settle(run, 40);
             ExpectLaidOut(run, std::string("menu ") + screen.name, screen.mustReach);
         }

@@ -62,6 +62,8 @@ DeviceOverlay::DeviceOverlay(ht::World& w) : world_(w) {
 
     auto& toast = ui::Image(w, "DeviceToast", *canvas_, ui::Anchor::At(0.5f, 1), {0, -70}, {640, 96},
                             {0.95f, 0.96f, 1.0f, 0.97f}, 14);
+    // A notification over the game, as a device's own would be: presses go through it to the game.
+    toast.raycastTarget = false;
     toast_ = &toast.gameObject();
     toastTitle_ = &ui::Label(w, "DeviceToastTitle", *toast_, ui::Anchor::At(0.5f, 1), {0, -26}, {600, 36}, "",
                              24, {0, 0.05f, 1, 1});
