@@ -1,4 +1,5 @@
 #include "frontend/UiComposite.h"
+#include "frontend/PictureSignature.h"
 #include "frontend/Shaders.h"
 
 #include "engine/platform/Log.h"
@@ -104,7 +105,7 @@ bool UiComposite::Prepare(const ImDrawData& data, std::uint64_t signature, std::
 
 void UiComposite::CoverTiles(const ImDrawData& data) {
     covered_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), 0);
-    tileDrawing_.assign(covered_.size(), 0x9e3779b97f4a7c15ull);
+    std::vector<SignatureHasher> tiles(covered_.size());
     const float sx = data.FramebufferScale.x, sy = data.FramebufferScale.y;
     for (int l = 0; l < data.CmdListsCount; ++l) {
         const ImDrawList& list = *data.CmdLists[l];
@@ -112,19 +113,13 @@ void UiComposite::CoverTiles(const ImDrawData& data) {
             if (cmd.ElemCount == 0 || cmd.UserCallback) continue;
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
             // What the command draws: its texture, its clip and every corner of its triangles.
-            std::uint64_t drawing = 0xcbf29ce484222325ull;
-            auto mix = [&drawing](const void* bytes, size_t n) {
-                const auto* b = static_cast<const unsigned char*>(bytes);
-                for (size_t k = 0; k < n; ++k)
-                    drawing = (drawing ^ b[k]) * 0x100000001b3ull;
-            };
-            const ImTextureID texture = cmd.TextureId;
-            mix(&texture, sizeof texture);
-            mix(&cmd.ClipRect, sizeof cmd.ClipRect);
+            SignatureHasher drawing;
+            drawing.Add(cmd.TextureId);
+            drawing.Add(cmd.ClipRect);
             for (unsigned i = 0; i < cmd.ElemCount; ++i) {
                 const ImDrawVert& v = list.VtxBuffer[static_cast<int>(
                     cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset + i)])];
-                mix(&v, sizeof v);
+                drawing.Add(v);
                 x0 = std::min(x0, v.pos.x);
                 y0 = std::min(y0, v.pos.y);
                 x1 = std::max(x1, v.pos.x);
@@ -145,15 +140,19 @@ void UiComposite::CoverTiles(const ImDrawData& data) {
                 static_cast<int>(std::floor((static_cast<float>(height_) - py1) / kTile)), 0, tilesY_ - 1);
             const int gy1 = std::clamp(
                 static_cast<int>(std::floor((static_cast<float>(height_) - py0) / kTile)), 0, tilesY_ - 1);
+            const std::uint64_t drawn = drawing.value();
             for (int ty = gy0; ty <= gy1; ++ty)
                 for (int tx = tx0; tx <= tx1; ++tx) {
                     const size_t t =
                         static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx);
                     covered_[t] = 1;
-                    tileDrawing_[t] = (tileDrawing_[t] ^ drawing) * 0x100000001b3ull + 0x632be59bd9b4e019ull;
+                    tiles[t].Add(drawn);
                 }
         }
     }
+    tileDrawing_.resize(tiles.size());
+    for (size_t t = 0; t < tiles.size(); ++t)
+        tileDrawing_[t] = tiles[t].value();
     // Runs of covered tiles along each row, as rectangles of two triangles.
     quads_.clear();
     tilesCopied_ = 0;
