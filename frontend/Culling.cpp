@@ -57,4 +57,46 @@ long long DrawVisible(const GpuMesh& mesh, const Mat4& model, float scale, const
     return triangles;
 }
 
+long long DrawVisibleShare(const GpuMesh& mesh, const Mat4& model, float scale, const Planes& planes,
+                           long long& seen, long long from, long long to) {
+    if (mesh.clusters.empty()) {
+        const long long start = seen;
+        seen += mesh.indexCount / 3;
+        if (start < from || start >= to) return 0;
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        return mesh.indexCount / 3;
+    }
+    long long triangles = 0;
+    std::uint32_t first = 0, count = 0, lo = 0, hi = 0;
+    auto flush = [&] {
+        if (count == 0) return;
+        glDrawRangeElements(GL_TRIANGLES, lo, hi, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 4));
+        triangles += count / 3;
+        count = 0;
+    };
+    for (const MeshCluster& c : mesh.clusters) {
+        if (!SphereVisible(planes, Vec3(model * Vec4(c.center, 1.f)), c.radius * scale)) {
+            flush();
+            continue;
+        }
+        const long long start = seen;
+        seen += c.count / 3;
+        if (start < from || start >= to) {
+            flush();
+            continue;
+        }
+        if (count == 0) {
+            first = c.first;
+            lo = c.minVertex;
+            hi = c.maxVertex;
+        }
+        count += c.count;
+        lo = std::min(lo, c.minVertex);
+        hi = std::max(hi, c.maxVertex);
+    }
+    flush();
+    return triangles;
+}
+
 }  // namespace ht::frontend

@@ -17,5 +17,11 @@ bool SphereVisible(const Planes& planes, Vec3 centre, float radius);
 // Draws the parts of a mesh (its vertex array bound) that the planes may see, a mesh without clusters
 // whole, adjacent parts in one call; returns the triangles drawn.
 long long DrawVisible(const GpuMesh& mesh, const Mat4& model, float scale, const Planes& planes);
+// One share of what DrawVisible would draw across many meshes: `seen` counts the triangles in view so far
+// (the meshes before this one, the same ones in the same order each time), and of this mesh's parts those
+// that begin at a count in [from, to) are drawn. Drawing every share of a run of meshes draws each of their
+// triangles in view once. With `from` == `to` nothing is drawn and only `seen` moves on.
+long long DrawVisibleShare(const GpuMesh& mesh, const Mat4& model, float scale, const Planes& planes,
+                           long long& seen, long long from, long long to);
 
 }  // namespace ht::frontend

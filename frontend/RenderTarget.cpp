@@ -2,6 +2,8 @@
 
 #include "engine/platform/Log.h"
 
+#include <utility>
+
 namespace ht::frontend {
 
 RenderTarget::~RenderTarget() {
@@ -18,6 +20,16 @@ void RenderTarget::Release() {
     if (texture_) glDeleteTextures(1, &texture_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
     fbo_ = texture_ = depth_ = 0;
+}
+
+void RenderTarget::Swap(RenderTarget& other) noexcept {
+    std::swap(kind_, other.kind_);
+    std::swap(width_, other.width_);
+    std::swap(height_, other.height_);
+    std::swap(mipmaps_, other.mipmaps_);
+    std::swap(fbo_, other.fbo_);
+    std::swap(texture_, other.texture_);
+    std::swap(depth_, other.depth_);
 }
 
 bool RenderTarget::CreateTexture2D(int w, int h, bool mipmaps, bool depth) {

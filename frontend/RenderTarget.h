@@ -28,6 +28,8 @@ class RenderTarget {
     // A depth-only texture (shadow maps), read back in shaders with texelFetch.
     bool CreateDepth(int size);
     void Release();
+    // Trades everything with `other` (two maps of one size change roles without a copy).
+    void Swap(RenderTarget& other) noexcept;
 
     // Binds the framebuffer (a cube map face 0..5 in GL order +X -X +Y -Y +Z -Z) and sets the viewport.
     void Bind(int face = 0) const;

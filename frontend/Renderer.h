@@ -11,6 +11,7 @@
 // Front faces are those whose (b-a)x(c-a) points at the viewer, as Mesh::RecalculateNormals makes them.
 
 #include "engine/core/World.h"
+#include "frontend/Culling.h"
 #include "frontend/GlProgram.h"
 #include "frontend/MeshCache.h"
 #include "frontend/PostProcess.h"
@@ -35,6 +36,9 @@ namespace ht::frontend {
 struct RenderStats {
     int drawCalls = 0;
     int shadowDrawCalls = 0;
+    // The kept shadow this frame: drawn whole, slices of the next one drawn ahead, the one drawn ahead
+    // taken in its place.
+    int shadowsDrawnWhole = 0, shadowSlicesAhead = 0, shadowsTakenAhead = 0;
     long long triangles = 0;
     int culled = 0;
     int sceneWidth = 0, sceneHeight = 0;  // the main view's resolution before it is scaled to the screen
@@ -123,6 +127,13 @@ class Renderer {
     // returns the texels their bounds cover.
     enum class Casters { All, Still, Moving };
     TexelRect DrawShadowPass(Casters which);
+    // The depth program and state that shadow casters are drawn with, for a light's view.
+    void BeginShadowPass(const Mat4& viewProj);
+    // The next kept shadow for a moving view, a share a frame (see ShadowCache).
+    void DrawShadowAhead(const CameraSlice& slice, const ShadowFit& wanted, float distance);
+    // Of the still casters' triangles in view of `planes`, in the order gathered, those from the `from`th
+    // to before the `to`th (whole pieces: see DrawVisibleShare); returns how many there are in view.
+    long long DrawStillShadowShare(const Mat4& viewProj, const Planes& planes, long long from, long long to);
     // Copies the part `rect` of `from` into the shadow map (all of it when `rect` is null).
     void CopyIntoShadowMap(const RenderTarget& from, const TexelRect* rect);
     void DrawItems(const ViewDesc& view, bool transparent);

@@ -46,7 +46,10 @@ GLuint Renderer::PrepareShadows(const ViewDesc& view) {
     // A sixth of the view's sphere more, up to a half for a fast view: at driving speed a new fit every
     // half second or so, for texels a sixth to a quarter larger; in an intro's flight a third larger.
     const float room = shadowCache_.Room(wanted);
-    const ShadowFit fit = shadowCache_.Covering(wanted)
+    DrawShadowAhead(slice, wanted, distance);
+    const bool takeAhead = shadowCache_.AheadServes(wanted, stillSignature_);
+    const ShadowFit fit = takeAhead ? shadowCache_.aheadFit()
+                          : shadowCache_.Covering(wanted)
                               ? shadowCache_.fit()
                               : shadowMap_.Fit(slice, lights_->toLight, distance, 250, room);
     const Planes planes = FrustumPlanes(fit.viewProj);
@@ -60,12 +63,20 @@ GLuint Renderer::PrepareShadows(const ViewDesc& view) {
     const bool own = kept != &shadowMap_.target();
     // Without a map of its own (the driver refused it) what moves is drawn with the rest every frame.
     const bool fallback = moving && !own;
-    if (fallback || !shadowCache_.Serves(wanted, stillSignature_, own)) {
+    if (takeAhead && !fallback) {
+        // The map drawn ahead holds the still casters for its fit: it becomes the kept one.
+        kept->Swap(*shadowCache_.AheadTarget());
+        shadowCache_.TakeAhead(own);
+        if (own) ++keptDrawings_;
+        ++stats_.shadowsTakenAhead;
+    } else if (fallback || !shadowCache_.Serves(wanted, stillSignature_, own)) {
         kept->Bind();
         glClear(GL_DEPTH_BUFFER_BIT);
         shadowFit_ = fit;
         DrawShadowPass(own ? Casters::Still : Casters::All);
+        ++stats_.shadowsDrawnWhole;
         if (own) ++keptDrawings_;
+        shadowCache_.DropAhead();
         if (fallback)
             shadowCache_.Invalidate();
         else
@@ -81,6 +92,66 @@ GLuint Renderer::PrepareShadows(const ViewDesc& view) {
     shadowMap_.target().Bind();
     moved_ = {true, DrawShadowPass(Casters::Moving), keptDrawings_};
     return shadowMap_.target().texture();
+}
+
+void Renderer::DrawShadowAhead(const CameraSlice& slice, const ShadowFit& wanted, float distance) {
+    ShadowCache& cache = shadowCache_;
+    if (cache.aheadStarted()) {
+        const bool done = cache.aheadDrawn() >= ShadowCache::kAheadSlices;
+        // What stands still changed, the sun moved, or the view went elsewhere than where it was heading.
+        if (cache.aheadSignature() != stillSignature_ ||
+            glm::dot(cache.aheadFit().toLight, wanted.toLight) < 0.99999f ||
+            (done && !cache.AheadServes(wanted, stillSignature_)))
+            cache.DropAhead();
+    }
+    if (!cache.aheadStarted()) {
+        if (!cache.RunningOut(wanted) || !cache.AheadTarget()) return;
+        // Round where the view will be once it is drawn, and half the room further on along the way.
+        CameraSlice at = slice;
+        const Vec3 heading = cache.heading();
+        const float speed = glm::length(heading);
+        at.position += heading * static_cast<float>(ShadowCache::kAheadSlices);
+        if (speed > 1e-4f) at.position += heading / speed * (cache.room() * 0.5f);
+        cache.StartAhead(shadowMap_.Fit(at, lights_->toLight, distance, 250, cache.room()), stillSignature_);
+    }
+    if (cache.aheadDrawn() >= ShadowCache::kAheadSlices) return;
+    // One share of the still casters' triangles a frame; all that is left when the kept fit no longer
+    // serves the view and this one does. Depth drawn in any order is the same depth.
+    const bool needed = !cache.Covering(wanted) && cache.aheadFit().Covers(wanted);
+    cache.AheadTarget()->Bind();
+    if (cache.aheadDrawn() == 0) glClear(GL_DEPTH_BUFFER_BIT);
+    const Mat4& viewProj = cache.aheadFit().viewProj;
+    const Planes planes = FrustumPlanes(viewProj);
+    const long long total = DrawStillShadowShare(viewProj, planes, 0, 0);
+    do {
+        const long long i = cache.aheadDrawn();
+        DrawStillShadowShare(viewProj, planes, total * i / ShadowCache::kAheadSlices,
+                             total * (i + 1) / ShadowCache::kAheadSlices);
+        cache.AheadDrew();
+        ++stats_.shadowSlicesAhead;
+    } while (needed && cache.aheadDrawn() < ShadowCache::kAheadSlices);
+}
+
+long long Renderer::DrawStillShadowShare(const Mat4& viewProj, const Planes& planes, long long from,
+                                         long long to) {
+    const bool draw = from < to;
+    if (draw) BeginShadowPass(viewProj);
+    long long seen = 0;
+    for (const DrawItem& it : items_) {
+        if (!it.castShadows || it.transparent || !it.still) continue;
+        if (!SphereVisible(planes, it.center, it.radius)) continue;
+        if (draw) {
+            glUniformMatrix4fv(depth_.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+            glBindVertexArray(it.mesh->vao);
+        }
+        if (DrawVisibleShare(*it.mesh, it.model, it.scale, planes, seen, from, to) > 0)
+            ++stats_.shadowDrawCalls;
+    }
+    if (draw) {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindVertexArray(0);
+    }
+    return seen;
 }
 
 void Renderer::CopyIntoShadowMap(const RenderTarget& from, const TexelRect* rect) {
@@ -102,7 +173,7 @@ void Renderer::CopyIntoShadowMap(const RenderTarget& from, const TexelRect* rect
     }
 }
 
-Renderer::TexelRect Renderer::DrawShadowPass(Casters which) {
+void Renderer::BeginShadowPass(const Mat4& viewProj) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -111,8 +182,12 @@ Renderer::TexelRect Renderer::DrawShadowPass(Casters which) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
     depth_.Use();
-    glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowFit_.viewProj));
-    Planes planes = FrustumPlanes(shadowFit_.viewProj);
+    glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+}
+
+Renderer::TexelRect Renderer::DrawShadowPass(Casters which) {
+    BeginShadowPass(shadowFit_.viewProj);
+    const Planes planes = FrustumPlanes(shadowFit_.viewProj);
     const float size = static_cast<float>(shadowMap_.size());
     Vec2 lo(size), hi(0.f);
     for (const DrawItem& it : items_) {

@@ -4,7 +4,9 @@
 // each frame, and only what moves is drawn over the copy; with nothing moving in view (a garage) they are
 // kept in the shadow map itself. The kept shadow is drawn again when something in it moves, or when the
 // view leaves the part of the world it covers (its fit has room round the view, more for a faster view, so
-// a moving camera needs a new one only every few dozen frames).
+// a moving camera needs a new one only every few dozen frames). A moving view's next kept shadow is drawn
+// ahead, a slice of the map a frame, round where the view is going: when it is done it takes the kept
+// one's place, and no frame draws the whole map but the one after a jump (a cut, a respawn).
 
 #include "engine/core/Math.h"
 #include "frontend/RenderTarget.h"
@@ -51,7 +53,41 @@ class ShadowCache {
     bool Serves(const ShadowFit& wanted, std::uint64_t stillSignature, bool own) const;
     void Kept(const ShadowFit& fit, std::uint64_t stillSignature, bool own);
     const ShadowFit& fit() const { return fit_; }
-    void Invalidate() { valid_ = false; }
+    void Invalidate() {
+        valid_ = false;
+        DropAhead();
+    }
+
+    // The map drawn ahead: kAheadSlices bands of it, one a frame. Made on first need; null when the driver
+    // refuses it.
+    static constexpr int kAheadSlices = 4;
+    static constexpr float kAheadSpeedFrames = 60;
+    RenderTarget* AheadTarget();
+    // Whether one should be started now, for a view fast enough to cross its room in kAheadSpeedFrames: the
+    // kept fit serves `wanted` but, at the view's recent heading, not for as many frames as drawing one ahead
+    // takes (two to spare), or it is getting coarse for the view (a view slowing down: it is drawn again,
+    // sharper, at 1.2 times the radius wanted).
+    bool RunningOut(const ShadowFit& wanted) const;
+    // The view's recent motion, metres a frame (none after a jump).
+    Vec3 heading() const { return heading_; }
+    // The room the last Room call gave.
+    float room() const { return room_; }
+    void StartAhead(const ShadowFit& fit, std::uint64_t stillSignature);
+    bool aheadStarted() const { return aheadStarted_; }
+    const ShadowFit& aheadFit() const { return ahead_; }
+    // Slices drawn so far; AheadDrew after drawing the next.
+    int aheadDrawn() const { return aheadSlices_; }
+    void AheadDrew() { ++aheadSlices_; }
+    // Every slice drawn, for the still casters that hash to `stillSignature`, under the light of `wanted`,
+    // and its fit covers `wanted`: it can take the kept one's place (TakeAhead, after swapping the maps).
+    bool AheadServes(const ShadowFit& wanted, std::uint64_t stillSignature) const;
+    // The ahead map is now the kept one, in the cache's own map (`own`) or in the shadow map.
+    void TakeAhead(bool own);
+    void DropAhead() {
+        aheadStarted_ = false;
+        aheadSlices_ = 0;
+    }
+    std::uint64_t aheadSignature() const { return aheadSignature_; }
 
   private:
     struct Caster {
@@ -63,6 +99,12 @@ class ShadowCache {
         long long seen = 0;
     };
     RenderTarget target_;
+    RenderTarget aheadTarget_;
+    bool aheadRefused_ = false;
+    bool aheadStarted_ = false;
+    int aheadSlices_ = 0;
+    ShadowFit ahead_;
+    std::uint64_t aheadSignature_ = 0;
     int size_ = 0;
     bool refused_ = false;  // the driver would not make the map
     bool own_ = false;
@@ -73,6 +115,7 @@ class ShadowCache {
     Vec3 lastCenter_{0.f};
     bool seen_ = false;
     float motion_ = 0;  // metres a frame, the recent fastest, fading
+    Vec3 heading_{0.f};
     float room_ = 0;
 };
 

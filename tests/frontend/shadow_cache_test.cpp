@@ -189,6 +189,41 @@ TEST(ShadowCache, RoomRoundTheViewFollowsHowFastItMoves) {
     EXPECT_TRUE(cache.Covering(at));
 }
 
+// The next kept shadow is started ahead only for a view that will soon leave the kept one and moves fast
+// enough to need a new one every second or so; a slow one (a menu's camera drifting round a car) does
+// without the extra maps.
+TEST(ShadowCache, ANextShadowIsStartedAheadForAFastViewNearTheEdgeOfItsFit) {
+    ShadowFit view;
+    view.radius = 60;
+    view.toLight = Vec3(0, 1, 0);  // the map's sides along x and z
+    struct Case {
+        const char* what;
+        float metresAFrame;
+        float offCentre;  // where the view is in the kept fit, as a share of its room
+        bool ahead;
+    };
+    const Case cases[] = {{"driving, in the middle of the fit", 0.6f, 0, false},
+                          {"driving, a few frames from its edge", 0.6f, 0.9f, true},
+                          {"drifting slowly, as close to the edge", 0.05f, 0.98f, false},
+                          {"standing still", 0, 0.98f, false}};
+    for (const Case& c : cases) {
+        ShadowCache cache;
+        cache.Init(1024);
+        ShadowFit at = view;
+        float room = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            at.center.x += c.metresAFrame;
+            room = cache.Room(at);
+        }
+        ShadowFit kept = view;
+        kept.center = at.center - Vec3(room * c.offCentre, 0, 0);
+        kept.radius = view.radius + room;
+        cache.Kept(kept, 1, false);
+        ASSERT_TRUE(cache.Covering(at)) << c.what;
+        EXPECT_EQ(cache.RunningOut(at), c.ahead) << c.what;
+    }
+}
+
 // A box over a white floor under a high sun, seen from above: its shadow is the dark patch below it.
 struct ShadowScene {
     World world;
@@ -339,6 +374,103 @@ TEST_F(ShadowDrawing, HardShadowsFallOnBigThingsOnly) {
     EXPECT_GT(shaded(small, true), 300);
     EXPECT_GT(shaded(big, false), 300);
     EXPECT_GT(shaded(big, true), 300);
+}
+
+// Posts every 2 m on both sides of a road 240 m long along z, as one mesh of thousands of triangles (drawn
+// in pieces).
+std::shared_ptr<Mesh> Posts() {
+    auto posts = std::make_shared<Mesh>();
+    const auto post = MakeBox({0.6f, 3, 0.6f}, Color::White());
+    for (int i = 0; i < 120; ++i) {
+        for (float x : {-8.f, 8.f}) {
+            const auto base = static_cast<std::uint32_t>(posts->positions.size());
+            for (std::size_t v = 0; v < post->positions.size(); ++v) {
+                posts->positions.push_back(post->positions[v] + Vec3(x, 1.5f, i * 2.f));
+                posts->normals.push_back(post->normals[v]);
+                posts->colors.push_back(post->colors[v]);
+            }
+            for (std::uint32_t index : post->indices)
+                posts->indices.push_back(base + index);
+        }
+    }
+    ++posts->version;
+    return posts;
+}
+
+// A view travelling down a road of posts, with or without a box keeping pace in front of it. The view
+// leaves the part of the world its kept shadow covers every few dozen frames: the next one is drawn ahead,
+// a share a frame, and taken in its place, so that after the first frames none draws the kept shadow whole.
+// Each picture shows as much shadow as a renderer that draws every shadow whole each frame (its casters
+// all move a hair's breadth a frame): a share left out, or a map that no longer covers the view, shows less.
+TEST_F(ShadowDrawing, AMovingViewGetsItsNextShadowDrawnAhead) {
+    struct Road {
+        World world;
+        GameObject *posts = nullptr, *box = nullptr, *camera = nullptr;
+        explicit Road(bool companion) {
+            GameObject& light = world.CreateObject("Sun");
+            light.AddComponent<Light>().shadows = true;
+            light.transform().SetEulerAngles({50, 30, 0});
+            GameObject& floor = world.CreateObject("Floor");
+            auto& fr = floor.AddComponent<MeshRenderer>();
+            fr.mesh = MakeBox({40, 0.2f, 300}, Color::White());
+            fr.materials.push_back(std::make_shared<Material>("Standard"));
+            floor.transform().localPosition = {0, -0.1f, 120};
+            posts = &world.CreateObject("Posts");
+            auto& pr = posts->AddComponent<MeshRenderer>();
+            pr.mesh = Posts();
+            pr.materials.push_back(std::make_shared<Material>("Unlit/Color"));
+            pr.materials.back()->SetColor({1, 0, 0, 1});
+            if (companion) {
+                box = &world.CreateObject("Box");
+                auto& br = box->AddComponent<MeshRenderer>();
+                br.mesh = MakeBox({2, 2, 2}, Color::White());
+                br.materials.push_back(pr.materials.back());
+            }
+            camera = &world.CreateObject("Camera");
+            camera->AddComponent<Camera>();
+            camera->transform().SetEulerAngles({35, 0, 0});
+            world.renderSettings().skybox.reset();
+            world.renderSettings().fog = false;
+        }
+        void Place(float z, int frame, bool jiggle) {
+            camera->transform().localPosition = {0, 12, z};
+            if (box) box->transform().localPosition = {0, 1, z + 20};
+            // A hair's breadth either way: nothing stands still, so every shadow is drawn whole.
+            if (jiggle) posts->transform().localPosition = {0, frame % 2 ? 1e-4f : 0.f, 0};
+        }
+    };
+    // Shadowed floor: grey, not the white floor, the red posts or the blue background.
+    auto shaded = [] {
+        const Pixels p = ReadFramebuffer(320, 180);
+        return test::CountPixels(p, 0, 0, 320, 180,
+                                 [](test::Rgb c) { return c.r < 190 && c.g < 190 && c.b < 190; });
+    };
+    for (bool companion : {false, true}) {
+        SCOPED_TRACE(companion ? "a box keeping pace" : "nothing else moving");
+        Road kept(companion), whole(companion);
+        Renderer keeping, drawing;
+        ASSERT_TRUE(keeping.Init(Shadowed(40)));
+        ASSERT_TRUE(drawing.Init(Shadowed(40)));
+        int drawnWhole = 0, takenAhead = 0, sharesAhead = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            const float z = frame * 0.8f;
+            kept.Place(z, frame, false);
+            whole.Place(z, frame, true);
+            drawing.RenderWorld(whole.world, 320, 180);
+            const int reference = shaded();
+            keeping.RenderWorld(kept.world, 320, 180);
+            const int seen = shaded();
+            // The first frame draws it whole, and the box's first step takes it out of the kept shadow.
+            if (frame > 1) drawnWhole += keeping.stats().shadowsDrawnWhole;
+            takenAhead += keeping.stats().shadowsTakenAhead;
+            sharesAhead += keeping.stats().shadowSlicesAhead;
+            ASSERT_GT(reference, 1000) << "frame " << frame;
+            ASSERT_NEAR(seen, reference, reference / 20) << "frame " << frame;
+        }
+        EXPECT_EQ(drawnWhole, 0);
+        EXPECT_GE(takenAhead, 3);
+        EXPECT_EQ(sharesAhead, takenAhead * ShadowCache::kAheadSlices);
+    }
 }
 
 // Whatever a scene holds is drawn once ahead, out of view or not, so that its first sight costs no more than
