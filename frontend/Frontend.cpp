@@ -484,10 +484,10 @@ void Frontend::Impl::RenderUi() {
     ImDrawData* drawData = ImGui::GetDrawData();
     if (uiCached) {
         // What the UI's textures hold may change under their names only when the text atlas starts over
-        // (a font bake clears it too) or a picture is uploaded again.
+        // (a font bake clears it too), or a picture is uploaded again or deleted (its name may come back).
         SignatureHasher pictures;
         pictures.Add(uiRenderer.textCache().restarts());
-        pictures.Add(renderer->textures().uploads());
+        pictures.Add(renderer->textures().replacements());
         uiComposite.Draw(*drawData, uiSignature, pictures.value(), dw, dh,
                          [drawData] { ImGui_ImplOpenGL3_RenderDrawData(drawData); });
     } else {

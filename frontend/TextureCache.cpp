@@ -100,7 +100,10 @@ GLuint TextureCache::Get(const std::shared_ptr<Sprite>& sprite, long long frame)
     Entry& e = textures_[sprite.get()];
     bool sameOwner = !e.owner.owner_before(sprite) && !sprite.owner_before(e.owner);
     if (!e.id || e.version != sprite->version || !sameOwner) {
-        if (!e.id) glGenTextures(1, &e.id);
+        if (e.id)
+            ++replacements_;
+        else
+            glGenTextures(1, &e.id);
         glBindTexture(GL_TEXTURE_2D, e.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width, sprite->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -132,6 +135,7 @@ void TextureCache::Collect(long long frame, long long maxIdleFrames) {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired() || frame - it->second.lastUsedFrame > maxIdleFrames) {
             glDeleteTextures(1, &it->second.id);
+            ++replacements_;
             it = textures_.erase(it);
         } else {
             ++it;

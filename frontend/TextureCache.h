@@ -39,8 +39,12 @@ class TextureCache {
     static constexpr int kMaxCornerRadius = 96;
     void Collect(long long frame, long long maxIdleFrames = 600);
     size_t size() const { return textures_.size(); }
-    // Moves whenever pixels are uploaded (a picture may change under the same texture name).
+    // Moves whenever pixels are uploaded.
     long long uploads() const { return uploads_; }
+    // Moves whenever a texture name may show other pixels than it did: a picture uploaded again under its
+    // name, or a texture deleted (its name may come back for another). A new picture's first upload does
+    // not move it: what was drawn before did not use its name.
+    long long replacements() const { return replacements_; }
 
   private:
     struct Entry {
@@ -53,6 +57,7 @@ class TextureCache {
     GLuint white_ = 0;
     std::unordered_map<int, GLuint> corners_;
     long long uploads_ = 0;
+    long long replacements_ = 0;
 };
 
 }  // namespace ht::frontend

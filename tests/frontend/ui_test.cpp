@@ -403,7 +403,8 @@ TEST(UiDrawing, TheKeptUiPictureLooksAsDrawnStraightAndFollowsChanges) {
 }
 
 // When the UI changes, the kept picture is drawn again only round what changed: a counter's digits under a
-// panel dimming the whole window are a few tiles, and the picture still looks as drawn straight.
+// panel dimming the whole window are a few tiles, and so is a picture shown for the first time; one whose
+// pixels change under its texture's name is all of it. The picture still looks as drawn straight.
 TEST(UiDrawing, AChangeRedrawsOnlyTheTilesRoundIt) {
     auto capture = [](bool kept, std::vector<int>* redrawn) {
         CacheSwitch("HT_UI_CACHE", kept);
@@ -440,23 +441,53 @@ TEST(UiDrawing, AChangeRedrawsOnlyTheTilesRoundIt) {
         text.text = "5/6";  // and a panel moved across the window at once
         farRect.SetAnchoredPosition({450, -250});
         shoot();
+        // A picture never shown before comes in (once the new digits are drawn from the text cache): its
+        // first upload changes no texture drawn before.
+        for (int i = 0; i < 5; ++i)
+            fe->Frame(1 / 60.f);
+        GameObject& badge = world.CreateObject("Badge", &canvas.transform());
+        auto& badgeRect = badge.AddComponent<RectTransform>();
+        badgeRect.sizeDelta = {100, 60};
+        badgeRect.SetAnchoredPosition({0, -250});
+        auto picture = std::make_shared<Sprite>();
+        picture->width = picture->height = 2;
+        picture->rgba.assign(16, 255);
+        for (int i = 0; i < 4; ++i)
+            picture->rgba[static_cast<std::size_t>(i) * 4 + 2] = 0;  // yellow
+        badge.AddComponent<Image>().sprite = picture;
+        shoot();
+        // Its pixels change under the same texture: everything drawn with it may have changed.
+        for (int i = 0; i < 4; ++i) {
+            picture->rgba[static_cast<std::size_t>(i) * 4 + 0] = 0;  // cyan
+            picture->rgba[static_cast<std::size_t>(i) * 4 + 2] = 255;
+        }
+        ++picture->version;
+        shoot();
         ::unsetenv("HT_UI_CACHE");
         return shots;
     };
     std::vector<int> redrawn;
     const auto straight = capture(false, nullptr), kept = capture(true, &redrawn);
-    ASSERT_EQ(straight.size(), 3u);
-    ASSERT_EQ(kept.size(), 3u);
+    ASSERT_EQ(straight.size(), 5u);
+    ASSERT_EQ(kept.size(), 5u);
     for (size_t k = 0; k < straight.size(); ++k)
         EXPECT_LE(WorstDifference(straight[k], kept[k]), 3) << "picture " << k;
-    ASSERT_EQ(redrawn.size(), 3u);
+    ASSERT_EQ(redrawn.size(), 5u);
     // (The window is 20x12 tiles.)
     EXPECT_LE(redrawn[1], 12) << "the digits' tiles, not the window";
     EXPECT_GT(redrawn[1], 0);
     EXPECT_GT(redrawn[2], redrawn[1]) << "both places, and what lies between";
+    EXPECT_LE(redrawn[3], 12) << "the new picture's tiles, not the window";
+    EXPECT_EQ(redrawn[4], 240) << "a picture changed under its name: all of it";
     // The panel moved: the orange shows at its new place, not at its old one.
     EXPECT_GT(PixelAt(kept[2], 640 + 450, 360 + 250).r, 200);
     EXPECT_LT(PixelAt(kept[2], 640 - 450, 360 + 250).r, 100);
+    // The picture came in yellow, then turned cyan (under the dimming panel).
+    const test::Rgb yellow = PixelAt(kept[3], 640, 360 + 250), cyan = PixelAt(kept[4], 640, 360 + 250);
+    EXPECT_GT(yellow.r, 80);
+    EXPECT_LT(yellow.b, 20);
+    EXPECT_LT(cyan.r, 20);
+    EXPECT_GT(cyan.b, 80);
 }
 
 // Unchanged texts are drawn from cached pictures; those look like the texts drawn glyph by glyph and follow
