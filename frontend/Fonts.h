@@ -5,7 +5,9 @@
 // the next UI frame (while other new sizes still arrive, as a screen comes in, once they stop, so that the
 // screen is baked once), and until then the nearest baked size stands in. Sizes that only pass by (a popup's
 // closing animation) are never baked. Baked sizes stay while the window keeps its size, so a screen seen
-// before bakes nothing; after a resize, those unused for ten seconds go at the next bake.
+// before bakes nothing; after a resize, those unused for ten seconds go at the next bake. When a scene
+// comes in (or the window changes size) the texts of its hidden screens ask for theirs too, so that a HUD
+// shown when a level's intro ends, or a dialog, finds them baked.
 //
 // A bake rasterises the whole atlas again (tens of milliseconds with a screen's large sizes). In the
 // player's loop it runs on a thread of its own, at a low priority, while the frames go on with the old

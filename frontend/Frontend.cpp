@@ -427,6 +427,7 @@ void Frontend::Impl::ReturnFreedMemory() {
 std::uint64_t Frontend::Impl::BuildUi() {
     // The player's loop bakes new text sizes in the background; frames stepped one by one wait for theirs.
     if (fonts.BeginFrame(UiScale(), paced)) {
+        ++fontBakes;
         ImGui::GetIO().FontDefault = fonts.overlayFont();
         fonts.UploadTexture();
         uiRenderer.textCache().Clear();
@@ -436,6 +437,20 @@ std::uint64_t Frontend::Impl::BuildUi() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     Vec2 winSize = WindowSize();
+    // A scene just loaded (or a window of another size) asks for the text sizes and letters of its hidden
+    // screens too, on two frames running, so that they are baked with those on screen: a HUD that comes in
+    // when a level's intro ends, a dialog, finds them there instead of starting a bake of its own.
+    if (world.sceneLoadCount() != notedScene || winSize != notedWindow) {
+        notedScene = world.sceneLoadCount();
+        notedWindow = winSize;
+        noteHiddenFrames = 2;
+    }
+    if (noteHiddenFrames > 0) {
+        --noteHiddenFrames;
+        UiLayout everything;
+        everything.Build(world, winSize, true);
+        uiRenderer.NoteTextNeeds(everything, fonts);
+    }
     layout.Build(world, winSize);
     UiFeedback fb = ui.feedback(layout, mouse);
     uiRenderer.Draw(ImGui::GetBackgroundDrawList(), layout, fb, renderer->textures(), fonts, frames);
@@ -580,6 +595,10 @@ double Frontend::firstFrameSeconds() const {
 }
 size_t Frontend::cachedTextCount() const {
     return impl_->uiRenderer.textCache().size();
+}
+
+int Frontend::fontBakes() const {
+    return impl_->fontBakes;
 }
 
 int Frontend::uiTilesRedrawn() const {

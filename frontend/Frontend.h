@@ -94,6 +94,8 @@ class Frontend {
     size_t cachedTextCount() const;
     // 64x64 tiles of the kept UI picture drawn by its last redraw (0 when the UI is drawn straight).
     int uiTilesRedrawn() const;
+    // Times the UI's font atlas was baked anew and came in.
+    int fontBakes() const;
 
     struct Impl;
 

@@ -42,6 +42,11 @@ struct Frontend::Impl {
     std::unique_ptr<Renderer> renderer;
     Fonts fonts;
     UiLayout layout;
+    // The scene and window size whose hidden texts were last asked for (see BuildUi).
+    long long notedScene = -1;
+    Vec2 notedWindow{0.f};
+    int noteHiddenFrames = 0;
+    int fontBakes = 0;
     UiRenderer uiRenderer;
     // The UI drawn again only when it changes (HT_UI_CACHE=0: every frame, straight to the window).
     UiComposite uiComposite;

@@ -20,9 +20,10 @@ CanvasFrame FitCanvas(Vec2 ref, Vec2 window) {
     return f;
 }
 
-void UiLayout::Build(World& world, Vec2 windowSize) {
+void UiLayout::Build(World& world, Vec2 windowSize, bool hiddenToo) {
     nodes_.clear();
     frames_.clear();
+    hiddenToo_ = hiddenToo;
     struct Root {
         GameObject* obj;
         Canvas* canvas;
@@ -30,9 +31,9 @@ void UiLayout::Build(World& world, Vec2 windowSize) {
     };
     std::vector<Root> roots;
     world.ForEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
+        if (!hiddenToo && !o.activeInHierarchy()) return;
         auto* c = o.GetComponent<Canvas>();
-        if (!c || !c->enabled()) return;
+        if (!c || (!hiddenToo && !c->enabled())) return;
         // A canvas inside another canvas is drawn as part of the outer one.
         for (Transform* p = o.transform().parent(); p; p = p->parent())
             if (p->gameObject().GetComponent<Canvas>()) return;
@@ -54,7 +55,7 @@ void UiLayout::Build(World& world, Vec2 windowSize) {
         node.bounds = node.local;
         nodes_.push_back(node);
         for (Transform* child : r.obj->transform().children())
-            if (child->gameObject().activeSelf() && !child->gameObject().destroyed())
+            if ((hiddenToo_ || child->gameObject().activeSelf()) && !child->gameObject().destroyed())
                 Walk(child->gameObject(), node.local, Affine2{}, 0, index);
     }
 }
@@ -105,7 +106,7 @@ void UiLayout::Walk(GameObject& obj, const Rect& parentLocal, const Affine2& par
                          (hold && hold->enabled()) || (wheel && wheel->enabled());
     nodes_.push_back(node);
     for (Transform* child : t.children())
-        if (child->gameObject().activeSelf() && !child->gameObject().destroyed())
+        if ((hiddenToo_ || child->gameObject().activeSelf()) && !child->gameObject().destroyed())
             Walk(child->gameObject(), local, toCanvas, node.rotation, canvas);
 }
 

@@ -52,8 +52,9 @@ struct UiNode {
 
 class UiLayout {
   public:
-    // Walks every active Canvas (by sortingOrder, then hierarchy order); nodes come in drawing order.
-    void Build(World& world, Vec2 windowSize);
+    // Walks every active Canvas (by sortingOrder, then hierarchy order); nodes come in drawing order. With
+    // `hiddenToo`, inactive canvases and objects too, laid out as if shown (what a screen will need).
+    void Build(World& world, Vec2 windowSize, bool hiddenToo = false);
     const std::vector<UiNode>& nodes() const { return nodes_; }
     const std::vector<CanvasFrame>& frames() const { return frames_; }
     const CanvasFrame& frameOf(const UiNode& n) const { return frames_[static_cast<size_t>(n.canvas)]; }
@@ -70,6 +71,7 @@ class UiLayout {
               int canvas);
     std::vector<UiNode> nodes_;
     std::vector<CanvasFrame> frames_;
+    bool hiddenToo_ = false;
 };
 
 }  // namespace ht::frontend

@@ -211,4 +211,15 @@ void UiRenderer::Draw(ImDrawList* list, const UiLayout& layout, const UiFeedback
     }
 }
 
+void UiRenderer::NoteTextNeeds(const UiLayout& layout, const Fonts& fonts) const {
+    for (const UiNode& node : layout.nodes()) {
+        const auto* text = node.object->GetComponent<Text>();
+        if (!text) continue;
+        const float nodeScale = std::sqrt(std::abs(glm::determinant(node.toCanvas.m)));
+        if (nodeScale < 1e-3f) continue;
+        TextStyle style{text->color, text->fontSize, text->bold, text->alignment, text->outline};
+        NoteUiTextNeeds(fonts, text->text, style, layout.frameOf(node).scale * nodeScale);
+    }
+}
+
 }  // namespace ht::frontend

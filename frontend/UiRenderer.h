@@ -35,6 +35,9 @@ class UiRenderer {
     void Draw(ImDrawList* list, const UiLayout& layout, const UiFeedback& feedback, TextureCache& textures,
               const Fonts& fonts, long long frame);
 
+    // What the texts of `layout` (laid out hidden ones too) would ask the fonts for, asked without drawing.
+    void NoteTextNeeds(const UiLayout& layout, const Fonts& fonts) const;
+
     // Texts are drawn through this cache while it is enabled (see TextCache for when to flush it).
     TextCache& textCache() { return textCache_; }
 

@@ -307,4 +307,17 @@ void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, con
     DrawText(list, fonts, text, style, rectMin, rectMax, scale, alpha, cache, true);
 }
 
+void NoteUiTextNeeds(const Fonts& fonts, std::string_view text, const TextStyle& style, float scale) {
+    if (scale <= 0) return;
+    const float size = static_cast<float>(std::max(style.fontSize, 1));
+    if (text.empty()) {
+        fonts.Pick(Fonts::PixelSizeForFontSize(size) * scale, style.bold);
+        return;
+    }
+    for (const TextRun& run : ParseRichText(text, style.color, style.bold, size)) {
+        fonts.NoteText(run.text);
+        fonts.Pick(Fonts::PixelSizeForFontSize(run.fontSize) * scale, run.bold);
+    }
+}
+
 }  // namespace ht::frontend

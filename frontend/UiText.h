@@ -38,5 +38,8 @@ struct TextStyle {
 // the rect makes the whole text smaller, so that it fits.
 void DrawUiText(ImDrawList* list, const Fonts& fonts, std::string_view text, const TextStyle& style,
                 ImVec2 rectMin, ImVec2 rectMax, float scale, float alpha = 1, TextCache* cache = nullptr);
+// The sizes and letters DrawUiText asks the fonts for (as it is, before any shrinking to fit), asked for
+// without drawing: a text not yet shown then finds them baked.
+void NoteUiTextNeeds(const Fonts& fonts, std::string_view text, const TextStyle& style, float scale);
 
 }  // namespace ht::frontend

@@ -490,6 +490,43 @@ TEST(UiDrawing, AChangeRedrawsOnlyTheTilesRoundIt) {
     EXPECT_GT(cyan.b, 80);
 }
 
+// The texts of a scene's hidden screens (a HUD shown when a level's intro ends, a dialog) are baked with
+// those on screen when the scene comes in: showing one later bakes nothing. A text made later, at a size
+// nothing asked for, still gets its size baked.
+TEST(UiDrawing, AHiddenScreenFindsItsTextSizesBakedWhenShown) {
+    World world;
+    GameObject& canvas = CameraAndCanvas(world, Color{0.2f, 0.5f, 0.3f, 1});
+    auto label = [&](const char* name, Transform* parent, const char* words, int size,
+                     bool bold) -> GameObject& {
+        GameObject& o = world.CreateObject(name, parent);
+        o.AddComponent<RectTransform>().sizeDelta = {900, 160};
+        auto& text = o.AddComponent<Text>();
+        text.text = words;
+        text.fontSize = size;
+        text.bold = bold;
+        return o;
+    };
+    label("Shown", &canvas.transform(), "00:42", 30, false);
+    GameObject& panel = world.CreateObject("Panel", &canvas.transform());
+    panel.AddComponent<RectTransform>().sizeDelta = {1000, 400};
+    label("Title", &panel.transform(), "LEVEL COMPLETE!", 57, true);
+    panel.SetActive(false);
+    auto fe = Started(world, "uihidden");
+    if (!fe) GTEST_SKIP() << "no window";
+    for (int i = 0; i < 10; ++i)
+        fe->Frame(1 / 60.f);
+    const int bakes = fe->fontBakes();
+    EXPECT_GT(bakes, 0);
+    panel.SetActive(true);
+    for (int i = 0; i < 10; ++i)
+        fe->Frame(1 / 60.f);
+    EXPECT_EQ(fe->fontBakes(), bakes) << "the dialog's title started a bake of its own";
+    label("Later", &canvas.transform(), "NEW", 83, false);
+    for (int i = 0; i < 10; ++i)
+        fe->Frame(1 / 60.f);
+    EXPECT_GT(fe->fontBakes(), bakes);
+}
+
 // Unchanged texts are drawn from cached pictures; those look like the texts drawn glyph by glyph and follow
 // every change of the text.
 TEST(UiDrawing, CachedTextsMatchDirectDrawingAndFollowChanges) {
