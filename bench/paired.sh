@@ -13,7 +13,8 @@
 #
 # Settings are the front end's settings file (default: "low" without a frame cap, which shows the room
 # left); --b defaults to --a, so two settings of one build can be compared. Each round prints the median
-# fps, the frames drawn per second, the worst frame after the first second and the CPU per frame of both;
+# fps, the frames drawn per second, the worst frame and the 99th percentile after the first second and the
+# CPU per frame of both;
 # the end, the mean of both and of their per-round ratio.
 #
 # llvmpipe takes its thread count from the cores pinned to, as on a machine of that many, unless
@@ -64,7 +65,7 @@ if [ "$drive" -eq 1 ]; then
     { cat "$tmp/seen.log" >&2; echo "could not make a profile that has seen the tutorial" >&2; exit 1; }
 fi
 
-# One run: binary, settings, cores, name; leaves "fps frames/s worst cpu" in $tmp/name.
+# One run: binary, settings, cores, name; leaves "fps frames/s worst p99 cpu" in $tmp/name.
 run() {
   local bin=$1 settings=$2 cores=$3 name=$4
   local config="$tmp/$name.config"
@@ -91,10 +92,10 @@ run() {
     --scene Game --level "$level" --car 17 >"$tmp/$name.log" 2>&1 || true
   local report
   report=$(grep -E 'Frame report:|after the first second' "$tmp/$name.log" | tr '\n' ' ')
-  echo "$report" | sed -n 's/.*CPU \([0-9.]*\) ms per frame.*median [0-9.]* ms (\([0-9.]*\) fps), worst \([0-9.]*\) ms; \([0-9.]*\) frames a second.*/\2 \4 \3 \1/p' >"$tmp/$name"
+  echo "$report" | sed -n 's/.*CPU \([0-9.]*\) ms per frame.*median [0-9.]* ms (\([0-9.]*\) fps), worst \([0-9.]*\) ms; \([0-9.]*\) frames a second.*, 99th \([0-9.]*\) ms.*/\2 \4 \3 \5 \1/p' >"$tmp/$name"
 }
 
-printf "%-6s %-28s %-28s %s\n" round "A: fps f/s worst cpu" "B: fps f/s worst cpu" "B/A fps"
+printf "%-6s %-33s %-33s %s\n" round "A: fps f/s worst p99 cpu" "B: fps f/s worst p99 cpu" "B/A fps"
 : >"$tmp/all"
 for i in $(seq "$rounds"); do
   if [ $((i % 2)) -eq 1 ]; then ca=$cores_a cb=$cores_b; else ca=$cores_b cb=$cores_a; fi
@@ -107,9 +108,10 @@ for i in $(seq "$rounds"); do
     continue
   fi
   ratio=$(awk -v x="${ra%% *}" -v y="${rb%% *}" 'BEGIN {printf "%.3f", y / x}')
-  printf "%-6s %-28s %-28s %s\n" "$i" "$ra @$ca" "$rb @$cb" "$ratio"
+  printf "%-6s %-33s %-33s %s\n" "$i" "$ra @$ca" "$rb @$cb" "$ratio"
   echo "$ra $rb $ratio" >>"$tmp/all"
 done
 [ -s "$tmp/all" ] || exit 1
-awk '{fa += $1; fb += $5; r += $9; n++} END {
-  printf "mean   A %.1f fps, B %.1f fps; B/A %.3f over %d rounds\n", fa / n, fb / n, r / n, n }' "$tmp/all"
+awk '{fa += $1; fb += $6; pa += $4; pb += $9; r += $11; n++} END {
+  printf "mean   A %.1f fps (99th percentile %.1f ms), B %.1f fps (%.1f ms); B/A %.3f over %d rounds\n",
+    fa / n, pa / n, fb / n, pb / n, r / n, n }' "$tmp/all"
