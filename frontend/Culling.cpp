@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace ht::frontend {
 
@@ -26,35 +27,8 @@ bool SphereVisible(const Planes& planes, Vec3 centre, float radius) {
 }
 
 long long DrawVisible(const GpuMesh& mesh, const Mat4& model, float scale, const Planes& planes) {
-    if (mesh.clusters.empty()) {
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-        return mesh.indexCount / 3;
-    }
-    long long triangles = 0;
-    std::uint32_t first = 0, count = 0, lo = 0, hi = 0;
-    auto flush = [&] {
-        if (count == 0) return;
-        glDrawRangeElements(GL_TRIANGLES, lo, hi, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 4));
-        triangles += count / 3;
-        count = 0;
-    };
-    for (const MeshCluster& c : mesh.clusters) {
-        if (!SphereVisible(planes, Vec3(model * Vec4(c.center, 1.f)), c.radius * scale)) {
-            flush();
-            continue;
-        }
-        if (count == 0) {
-            first = c.first;
-            lo = c.minVertex;
-            hi = c.maxVertex;
-        }
-        count += c.count;
-        lo = std::min(lo, c.minVertex);
-        hi = std::max(hi, c.maxVertex);
-    }
-    flush();
-    return triangles;
+    long long seen = 0;
+    return DrawVisibleShare(mesh, model, scale, planes, seen, 0, std::numeric_limits<long long>::max());
 }
 
 long long DrawVisibleShare(const GpuMesh& mesh, const Mat4& model, float scale, const Planes& planes,
