@@ -3,9 +3,9 @@
 // texts' pictures or an uploaded image), and put on the window each frame by copying just the 64x64 tiles
 // it covers, blended over the 3D picture. A HUD over a moving scene changes a few times a second, while
 // drawing it costs a software rasteriser about twice what the copy does (llvmpipe, 2 cores: 1.3 against
-// 0.6-0.9 ms at 1280x720). When it changes, only the tiles whose drawing changed are drawn again (the
-// smallest rectangle round them): a clock's digits, not the whole HUD, and not a dimmed screen's
-// full-window panel behind a lobby's list (7-19 ms a time drawn whole).
+// 0.6-0.9 ms at 1280x720). When it changes, only the tiles whose drawing changed are drawn again (a few
+// rectangles round them, places far apart drawn apart): a clock's digits, not the whole HUD, and
+// not a dimmed screen's full-window panel behind a lobby's list (7-19 ms a time drawn whole).
 
 #include "frontend/GlProgram.h"
 #include "frontend/RenderTarget.h"
@@ -42,9 +42,12 @@ class UiComposite {
             return;
         }
         if (redraw_) {
-            BeginRedraw(data);
-            draw();
-            EndRedraw();
+            KeepClips(data);
+            for (const TileRect& r : redrawRects_) {
+                BeginRedraw(data, r);
+                draw();
+                EndRedraw();
+            }
         }
         Composite();
     }
@@ -57,7 +60,21 @@ class UiComposite {
   private:
     bool Prepare(const ImDrawData& data, std::uint64_t signature, std::uint64_t pictures, int width,
                  int height);
-    void BeginRedraw(ImDrawData& data);
+    // Tiles, inclusive indices, counted from the bottom row (GL's origin).
+    struct TileRect {
+        int x0, y0, x1, y1;
+    };
+    // At most this many rectangles are drawn again, each a pass over the whole draw data, which costs about
+    // as much as drawing kPassTiles tiles more (llvmpipe, two cores: 1.5 ms against 25 microseconds a tile).
+    static constexpr int kMostRects = 4;
+    static constexpr int kPassTiles = 60;
+    // Changed tiles this close along a row (fewer unchanged tiles between) are drawn in one rectangle.
+    static constexpr int kJoinGap = 2;
+    // The rectangles to draw again round the tiles whose drawing changed (`changed`, row by row).
+    void PlanRedraw(const std::vector<unsigned char>& changed);
+    void KeepClips(const ImDrawData& data);
+    // Clears one rectangle of the kept picture and narrows every command's clip to it (from the kept clips).
+    void BeginRedraw(ImDrawData& data, const TileRect& r);
     void EndRedraw();
     void Composite();
     // Marks the tiles under every command's vertices (within its clip rectangle), and what each tile's
@@ -72,8 +89,8 @@ class UiComposite {
     int width_ = 0, height_ = 0, tilesX_ = 0, tilesY_ = 0;
     std::vector<unsigned char> covered_;
     std::vector<std::uint64_t> tileDrawing_, keptDrawing_;  // this frame's, and the kept picture's
-    // The tiles to draw again (window pixels, GL's origin at the bottom left), inclusive tile indices.
-    int redrawX0_ = 0, redrawY0_ = 0, redrawX1_ = -1, redrawY1_ = -1;
+    std::vector<TileRect> redrawRects_;
+    std::vector<ImVec4> clips_;  // the data's own clip rectangles, command by command
     int tilesRedrawn_ = 0;
     std::vector<float> quads_;  // x, y, u, v for six corners a run of tiles
     long long redraws_ = 0;

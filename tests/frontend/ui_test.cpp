@@ -403,8 +403,9 @@ TEST(UiDrawing, TheKeptUiPictureLooksAsDrawnStraightAndFollowsChanges) {
 }
 
 // When the UI changes, the kept picture is drawn again only round what changed: a counter's digits under a
-// panel dimming the whole window are a few tiles, and so is a picture shown for the first time; one whose
-// pixels change under its texture's name is all of it. The picture still looks as drawn straight.
+// panel dimming the whole window are a few tiles, a panel moved across the window at the same time two
+// more places (not the window between them), and a picture shown for the first time a few tiles; one
+// whose pixels change under its texture's name is all of it. The picture still looks as drawn straight.
 TEST(UiDrawing, AChangeRedrawsOnlyTheTilesRoundIt) {
     auto capture = [](bool kept, std::vector<int>* redrawn) {
         CacheSwitch("HT_UI_CACHE", kept);
@@ -476,7 +477,8 @@ TEST(UiDrawing, AChangeRedrawsOnlyTheTilesRoundIt) {
     // (The window is 20x12 tiles.)
     EXPECT_LE(redrawn[1], 12) << "the digits' tiles, not the window";
     EXPECT_GT(redrawn[1], 0);
-    EXPECT_GT(redrawn[2], redrawn[1]) << "both places, and what lies between";
+    EXPECT_GT(redrawn[2], redrawn[1]) << "the digits and both of the panel's places";
+    EXPECT_LE(redrawn[2], 60) << "the places apart (or two joined), not the rectangle round all three (128)";
     EXPECT_LE(redrawn[3], 12) << "the new picture's tiles, not the window";
     EXPECT_EQ(redrawn[4], 240) << "a picture changed under its name: all of it";
     // The panel moved: the orange shows at its new place, not at its old one.
