@@ -266,9 +266,13 @@ void UiComposite::CoverTiles(const ImDrawData& data) {
     }
 }
 
-void UiComposite::BeginRedraw(ImDrawData& data, const TileRect& r) {
+void UiComposite::StartRedraw() {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &savedFbo_);
     picture_.Bind();
+    ++redraws_;
+}
+
+void UiComposite::RedrawRect(ImDrawData& data, const TileRect& r) {
     const int x0 = r.x0 * kTile, y0 = r.y0 * kTile;
     const int x1 = std::min(width_, (r.x1 + 1) * kTile), y1 = std::min(height_, (r.y1 + 1) * kTile);
     glEnable(GL_SCISSOR_TEST);
@@ -292,7 +296,6 @@ void UiComposite::BeginRedraw(ImDrawData& data, const TileRect& r) {
             cmd.ClipRect.z = std::min(own.z, tiles.z);
             cmd.ClipRect.w = std::min(own.w, tiles.w);
         }
-    ++redraws_;
 }
 
 void UiComposite::EndRedraw() {

@@ -43,11 +43,12 @@ class UiComposite {
         }
         if (redraw_) {
             KeepClips(data);
+            StartRedraw();
             for (const TileRect& r : redrawRects_) {
-                BeginRedraw(data, r);
+                RedrawRect(data, r);
                 draw();
-                EndRedraw();
             }
+            EndRedraw();
         }
         Composite();
     }
@@ -73,9 +74,12 @@ class UiComposite {
     // The rectangles to draw again round the tiles whose drawing changed (`changed`, row by row).
     void PlanRedraw(const std::vector<unsigned char>& changed);
     void KeepClips(const ImDrawData& data);
-    // Clears one rectangle of the kept picture and narrows every command's clip to it (from the kept clips).
-    void BeginRedraw(ImDrawData& data, const TileRect& r);
+    // Binds the kept picture (once for all rectangles: each change of target makes a software rasteriser
+    // start on what was queued), and gives the caller's target back.
+    void StartRedraw();
     void EndRedraw();
+    // Clears one rectangle of the kept picture and narrows every command's clip to it (from the kept clips).
+    void RedrawRect(ImDrawData& data, const TileRect& r);
     void Composite();
     // Marks the tiles under every command's vertices (within its clip rectangle), and what each tile's
     // drawing is (a hash of every command over it, in order).
