@@ -36,9 +36,9 @@ namespace ht::frontend {
 struct RenderStats {
     int drawCalls = 0;
     int shadowDrawCalls = 0;
-    // The kept shadow this frame: drawn whole, slices of the next one drawn ahead, the one drawn ahead
+    // The kept shadow this frame: drawn whole, shares of the next one drawn ahead, the one drawn ahead
     // taken in its place.
-    int shadowsDrawnWhole = 0, shadowSlicesAhead = 0, shadowsTakenAhead = 0;
+    int shadowsDrawnWhole = 0, shadowSharesAhead = 0, shadowsTakenAhead = 0;
     long long triangles = 0;
     int culled = 0;
     int sceneWidth = 0, sceneHeight = 0;  // the main view's resolution before it is scaled to the screen

@@ -97,7 +97,7 @@ GLuint Renderer::PrepareShadows(const ViewDesc& view) {
 void Renderer::DrawShadowAhead(const CameraSlice& slice, const ShadowFit& wanted, float distance) {
     ShadowCache& cache = shadowCache_;
     if (cache.aheadStarted()) {
-        const bool done = cache.aheadDrawn() >= ShadowCache::kAheadSlices;
+        const bool done = cache.aheadDrawn() >= ShadowCache::kAheadShares;
         // What stands still changed, the sun moved, or the view went elsewhere than where it was heading.
         if (cache.aheadSignature() != stillSignature_ ||
             glm::dot(cache.aheadFit().toLight, wanted.toLight) < 0.99999f ||
@@ -110,11 +110,11 @@ void Renderer::DrawShadowAhead(const CameraSlice& slice, const ShadowFit& wanted
         CameraSlice at = slice;
         const Vec3 heading = cache.heading();
         const float speed = glm::length(heading);
-        at.position += heading * static_cast<float>(ShadowCache::kAheadSlices);
+        at.position += heading * static_cast<float>(ShadowCache::kAheadShares);
         if (speed > 1e-4f) at.position += heading / speed * (cache.room() * 0.5f);
         cache.StartAhead(shadowMap_.Fit(at, lights_->toLight, distance, 250, cache.room()), stillSignature_);
     }
-    if (cache.aheadDrawn() >= ShadowCache::kAheadSlices) return;
+    if (cache.aheadDrawn() >= ShadowCache::kAheadShares) return;
     // One share of the still casters' triangles a frame; all that is left when the kept fit no longer
     // serves the view and this one does. Depth drawn in any order is the same depth.
     const bool needed = !cache.Covering(wanted) && cache.aheadFit().Covers(wanted);
@@ -125,11 +125,11 @@ void Renderer::DrawShadowAhead(const CameraSlice& slice, const ShadowFit& wanted
     const long long total = DrawStillShadowShare(viewProj, planes, 0, 0);
     do {
         const long long i = cache.aheadDrawn();
-        DrawStillShadowShare(viewProj, planes, total * i / ShadowCache::kAheadSlices,
-                             total * (i + 1) / ShadowCache::kAheadSlices);
+        DrawStillShadowShare(viewProj, planes, total * i / ShadowCache::kAheadShares,
+                             total * (i + 1) / ShadowCache::kAheadShares);
         cache.AheadDrew();
-        ++stats_.shadowSlicesAhead;
-    } while (needed && cache.aheadDrawn() < ShadowCache::kAheadSlices);
+        ++stats_.shadowSharesAhead;
+    } while (needed && cache.aheadDrawn() < ShadowCache::kAheadShares);
 }
 
 long long Renderer::DrawStillShadowShare(const Mat4& viewProj, const Planes& planes, long long from,

@@ -92,19 +92,19 @@ bool ShadowCache::RunningOut(const ShadowFit& wanted) const {
     // (a menu's camera drifting round a car) draws a new fit whole every few seconds, without the maps.
     if (!valid_ || !Covering(wanted) || motion_ * kAheadSpeedFrames < room_) return false;
     ShadowFit later = wanted;
-    later.center += heading_ * static_cast<float>(kAheadSlices + 2);
+    later.center += heading_ * static_cast<float>(kAheadShares + 2);
     return !fit_.Covers(later) || fit_.radius > 1.1f * (wanted.radius + room_);
 }
 
 void ShadowCache::StartAhead(const ShadowFit& fit, std::uint64_t stillSignature) {
     ahead_ = fit;
     aheadSignature_ = stillSignature;
-    aheadSlices_ = 0;
+    aheadShares_ = 0;
     aheadStarted_ = true;
 }
 
 bool ShadowCache::AheadServes(const ShadowFit& wanted, std::uint64_t stillSignature) const {
-    return aheadStarted_ && aheadSlices_ >= kAheadSlices && aheadSignature_ == stillSignature &&
+    return aheadStarted_ && aheadShares_ >= kAheadShares && aheadSignature_ == stillSignature &&
            ahead_.Covers(wanted) && ahead_.radius <= 1.2f * (wanted.radius + room_);
 }
 

@@ -5,7 +5,7 @@
 // kept in the shadow map itself. The kept shadow is drawn again when something in it moves, or when the
 // view leaves the part of the world it covers (its fit has room round the view, more for a faster view, so
 // a moving camera needs a new one only every few dozen frames). A moving view's next kept shadow is drawn
-// ahead, a slice of the map a frame, round where the view is going: when it is done it takes the kept
+// ahead, round where the view is going, a share of its casters a frame: when it is done it takes the kept
 // one's place, and no frame draws the whole map but the one after a jump (a cut, a respawn).
 
 #include "engine/core/Math.h"
@@ -58,9 +58,9 @@ class ShadowCache {
         DropAhead();
     }
 
-    // The map drawn ahead: kAheadSlices bands of it, one a frame. Made on first need; null when the driver
-    // refuses it.
-    static constexpr int kAheadSlices = 4;
+    // The map drawn ahead, in kAheadShares shares of its casters' triangles, one a frame. Made on first
+    // need; null when the driver refuses it.
+    static constexpr int kAheadShares = 4;
     static constexpr float kAheadSpeedFrames = 60;
     RenderTarget* AheadTarget();
     // Whether one should be started now, for a view fast enough to cross its room in kAheadSpeedFrames: the
@@ -75,17 +75,17 @@ class ShadowCache {
     void StartAhead(const ShadowFit& fit, std::uint64_t stillSignature);
     bool aheadStarted() const { return aheadStarted_; }
     const ShadowFit& aheadFit() const { return ahead_; }
-    // Slices drawn so far; AheadDrew after drawing the next.
-    int aheadDrawn() const { return aheadSlices_; }
-    void AheadDrew() { ++aheadSlices_; }
-    // Every slice drawn, for the still casters that hash to `stillSignature`, under the light of `wanted`,
+    // Shares drawn so far; AheadDrew after drawing the next.
+    int aheadDrawn() const { return aheadShares_; }
+    void AheadDrew() { ++aheadShares_; }
+    // Every share drawn, for the still casters that hash to `stillSignature`, under the light of `wanted`,
     // and its fit covers `wanted`: it can take the kept one's place (TakeAhead, after swapping the maps).
     bool AheadServes(const ShadowFit& wanted, std::uint64_t stillSignature) const;
     // The ahead map is now the kept one, in the cache's own map (`own`) or in the shadow map.
     void TakeAhead(bool own);
     void DropAhead() {
         aheadStarted_ = false;
-        aheadSlices_ = 0;
+        aheadShares_ = 0;
     }
     std::uint64_t aheadSignature() const { return aheadSignature_; }
 
@@ -102,7 +102,7 @@ class ShadowCache {
     RenderTarget aheadTarget_;
     bool aheadRefused_ = false;
     bool aheadStarted_ = false;
-    int aheadSlices_ = 0;
+    int aheadShares_ = 0;
     ShadowFit ahead_;
     std::uint64_t aheadSignature_ = 0;
     int size_ = 0;

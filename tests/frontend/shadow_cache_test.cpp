@@ -463,13 +463,13 @@ TEST_F(ShadowDrawing, AMovingViewGetsItsNextShadowDrawnAhead) {
             // The first frame draws it whole, and the box's first step takes it out of the kept shadow.
             if (frame > 1) drawnWhole += keeping.stats().shadowsDrawnWhole;
             takenAhead += keeping.stats().shadowsTakenAhead;
-            sharesAhead += keeping.stats().shadowSlicesAhead;
+            sharesAhead += keeping.stats().shadowSharesAhead;
             ASSERT_GT(reference, 1000) << "frame " << frame;
             ASSERT_NEAR(seen, reference, reference / 20) << "frame " << frame;
         }
         EXPECT_EQ(drawnWhole, 0);
         EXPECT_GE(takenAhead, 3);
-        EXPECT_EQ(sharesAhead, takenAhead * ShadowCache::kAheadSlices);
+        EXPECT_EQ(sharesAhead, takenAhead * ShadowCache::kAheadShares);
     }
 }
 
