@@ -96,14 +96,7 @@ GLuint Renderer::PrepareShadows(const ViewDesc& view) {
 
 void Renderer::DrawShadowAhead(const CameraSlice& slice, const ShadowFit& wanted, float distance) {
     ShadowCache& cache = shadowCache_;
-    if (cache.aheadStarted()) {
-        const bool done = cache.aheadDrawn() >= ShadowCache::kAheadShares;
-        // What stands still changed, the sun moved, or the view went elsewhere than where it was heading.
-        if (cache.aheadSignature() != stillSignature_ ||
-            glm::dot(cache.aheadFit().toLight, wanted.toLight) < 0.99999f ||
-            (done && !cache.AheadServes(wanted, stillSignature_)))
-            cache.DropAhead();
-    }
+    cache.CheckAhead(wanted, stillSignature_);
     if (!cache.aheadStarted()) {
         if (!cache.RunningOut(wanted) || !cache.AheadTarget()) return;
         // Round where the view will be once it is drawn, and half the room further on along the way.

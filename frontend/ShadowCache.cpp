@@ -108,6 +108,14 @@ bool ShadowCache::AheadServes(const ShadowFit& wanted, std::uint64_t stillSignat
            ahead_.Covers(wanted) && ahead_.radius <= 1.2f * (wanted.radius + room_);
 }
 
+void ShadowCache::CheckAhead(const ShadowFit& wanted, std::uint64_t stillSignature) {
+    if (!aheadStarted_) return;
+    const bool done = aheadShares_ >= kAheadShares;
+    if (aheadSignature_ != stillSignature || glm::dot(ahead_.toLight, wanted.toLight) < 0.99999f ||
+        (done && !AheadServes(wanted, stillSignature)))
+        DropAhead();
+}
+
 void ShadowCache::TakeAhead(bool own) {
     Kept(ahead_, aheadSignature_, own);
     DropAhead();

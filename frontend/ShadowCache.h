@@ -83,11 +83,13 @@ class ShadowCache {
     bool AheadServes(const ShadowFit& wanted, std::uint64_t stillSignature) const;
     // The ahead map is now the kept one, in the cache's own map (`own`) or in the shadow map.
     void TakeAhead(bool own);
+    // Drops the one under way when what stands still changed, the sun moved, or, drawn, it does not serve
+    // the view (which went elsewhere than where it was heading).
+    void CheckAhead(const ShadowFit& wanted, std::uint64_t stillSignature);
     void DropAhead() {
         aheadStarted_ = false;
         aheadShares_ = 0;
     }
-    std::uint64_t aheadSignature() const { return aheadSignature_; }
 
   private:
     struct Caster {

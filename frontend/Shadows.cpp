@@ -22,16 +22,12 @@ Mat4 LightView(const Vec3& toLight) {
 }  // namespace
 
 bool ShadowFit::Covers(const ShadowFit& wanted) const {
-    return Slack(wanted) >= 0;
-}
-
-float ShadowFit::Slack(const ShadowFit& wanted) const {
-    if (radius <= 0 || glm::dot(toLight, wanted.toLight) < 0.99999f) return -1;
+    if (radius <= 0 || glm::dot(toLight, wanted.toLight) < 0.99999f) return false;
     // Along the map's sides and its depth (in the light's view) rather than as a sphere: a view that moved
     // along two sides at once is still inside the map's square.
     const Vec3 d = glm::mat3(LightView(toLight)) * (wanted.center - center);
     const float most = radius - wanted.radius;
-    return most - std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)});
+    return std::abs(d.x) <= most && std::abs(d.y) <= most && std::abs(d.z) <= most;
 }
 
 ShadowFit ShadowMap::Fit(const CameraSlice& cam, Vec3 toLight, float distance, float casterReach,

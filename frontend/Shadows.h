@@ -19,9 +19,6 @@ struct ShadowFit {
     // True when this fit's cube holds all of `wanted`'s sphere under the same light: the map drawn for this
     // fit also serves a view that wanted the other.
     bool Covers(const ShadowFit& wanted) const;
-    // How far (metres) `wanted`'s sphere may still move along the map's sides or depth before this fit no
-    // longer covers it; negative when it does not now, or under another light.
-    float Slack(const ShadowFit& wanted) const;
 };
 
 struct CameraSlice {
